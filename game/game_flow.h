@@ -1,0 +1,57 @@
+#pragma once
+// The turn cycle of the game window: starting a board, selection and move check, the walk,
+// lines and bursts, new balloons and the turn change. Display-free: it drives a BoardView.
+#include "game/board_view.h"
+#include "game/game.h"
+#include "game/network_play.h"
+#include "game/random_source.h"
+
+namespace trevonia {
+
+class SavedGames;
+
+class GameFlow {
+public:
+    GameFlow(Game& g, BoardView& view, SavedGames& store, RandomSource& random, NetworkPlay& net);
+
+    void new_game();
+    void Image1_Click(int index);
+    // Skip-turn button.
+    void Command1_Click();
+    void Timer1_Timer(); // shake
+    void Timer2_Timer(); // walk one cell
+    void test_lines();
+    void Timer3_Timer(); // burst, then the turn change
+    void burst_pass();   // one of the paced shrink passes
+    void next_game();
+
+    // Starts the walk of an accepted move (also the replay of another player's move).
+    void start_walk();
+    // Save_Game, telling the player when the data folder cannot be written.
+    bool save();
+
+    static constexpr int BurstPasses = 21;
+
+    Game& game() { return g_; }
+    NetworkPlay& network() { return net_; }
+    SavedGames& store() { return store_; }
+
+private:
+    void deselect();
+    void accept_move();
+    void finish_burst();
+    void pass_turn();
+    void store_turn();
+    QString chat_page_url();
+
+    Game& g_;
+    BoardView& view_;
+    SavedGames& store_;
+    RandomSource& random_;
+    NetworkPlay& net_;
+    int walkTicks_ = 0;
+    int burstPass_ = 0;
+    bool moving_ = false; // from an accepted move or a skip until the turn change
+};
+
+} // namespace trevonia

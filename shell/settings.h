@@ -1,0 +1,20 @@
+#pragma once
+// The game's fixed settings, in one place.
+#include <QString>
+#include <QtGlobal>
+
+namespace trevonia {
+
+// The game server's base address, ending in "/". TREVONIA_SERVER overrides it (tests, deployments).
+inline QString ServerBase()
+{
+    QString base = qEnvironmentVariable("TREVONIA_SERVER", QStringLiteral("http://127.0.0.1:8470/"));
+    if (!base.endsWith('/')) base += '/';
+    return base;
+}
+
+inline const QString SiteHost = QStringLiteral("vembo.localhost");
+inline const QString SupportMail = QStringLiteral("mailto:support@trevonia.localhost");
+inline const QString SiteHome = QStringLiteral("http://127.0.0.1:8470/");
+
+} // namespace trevonia
