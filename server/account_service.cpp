@@ -1,0 +1,121 @@
+#include "server/account_service.h"
+
+#include "net/account_text.h"
+#include "net/join_code.h"
+#include "players/text1251.h"
+#include "server/atomic_file.h"
+#include "server/log.h"
+#include "server/password_hash.h"
+
+#include <QDate>
+
+namespace trevonia::server {
+
+namespace {
+
+bool is_login_text(const QString& login) {
+    return !login.isEmpty() && login.size() <= 64 && !login.contains(QLatin1Char('*'));
+}
+
+QString op_name(AccountOp op) {
+    switch (op) {
+    case AccountOp::Check:
+        return QStringLiteral("check");
+    case AccountOp::Charge:
+        return QStringLiteral("charge");
+    case AccountOp::Award:
+        return QStringLiteral("award");
+    }
+    return {};
+}
+
+} // namespace
+
+AccountService::AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules)
+    : folder_(folder), db_(db), rules_(rules) {}
+
+int AccountService::fee(int gameType) {
+    return gameType == 7 ? 10 : gameType == 8 || gameType == 9 ? 5 : 0;
+}
+
+void AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
+                                 const QString& word) {
+    const QString path =
+        folder_.file(QStringLiteral("vembo/accounts/") + playerCode + QStringLiteral(".account"));
+    std::lock_guard lock(fileLocks_.lock_for(playerCode));
+    if (!write_atomically(path, to1251(build_account_file({login, secret, word}))))
+        log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
+}
+
+Reply AccountService::handle(const QString& code) {
+    const std::optional<AccountRequest> request = parse_account_request(code);
+    if (!request || !is_game_code(request->playerCode) || !is_login_text(request->login))
+        return error_page(400, "Невірний запит.");
+    const QString& player = request->playerCode;
+    // Logged without the password, whichever way it came.
+    const QString what = QStringLiteral("account: %1 of %2 points, type %3, player %4, login %5")
+                             .arg(op_name(request->operation))
+                             .arg(request->points)
+                             .arg(request->gameType)
+                             .arg(player, request->login);
+
+    const std::optional<Account> account = db_.find(request->login);
+    if (!account) {
+        write_reply(player, request->login, QString(), reply::LoginNotExist);
+        log_line(what + QStringLiteral(": no such login"));
+        return done_reply();
+    }
+    // The public file holds the token in place of the password, so a client that learnt its
+    // credentials from there sends the token.
+    const bool byToken = same_secret(request->password, account->token);
+    if (!byToken && !password_matches(account->hash, request->password)) {
+        write_reply(player, account->login, QString(), reply::PasswordNotCoincide);
+        log_line(what + QStringLiteral(": wrong password"));
+        return done_reply();
+    }
+
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    QString word;
+    switch (request->operation) {
+    case AccountOp::Check:
+        if (request->gameType == 7 && db_.rated_one_games(account->id, month) >= rules_.monthlyRatedOneGames)
+            word = reply::LimitRepletion;
+        else
+            word = account->points >= rules_.checkMinimum ? reply::ScoreOk : reply::ScoreBad;
+        break;
+    case AccountOp::Charge:
+        if (fee(request->gameType) == 0 || request->points != fee(request->gameType)) {
+            word = reply::Unknow;
+            break;
+        }
+        switch (db_.charge(account->id, player, request->gameType, request->points, month,
+                           rules_.monthlyRatedOneGames)) {
+        case ChargeResult::Charged:
+            word = reply::ScoreOk;
+            break;
+        case ChargeResult::NotEnoughPoints:
+            word = reply::ScoreBad;
+            break;
+        case ChargeResult::LimitReached:
+            word = reply::LimitRepletion;
+            break;
+        case ChargeResult::Failed:
+            word = reply::Unknow;
+            break;
+        }
+        break;
+    case AccountOp::Award:
+        if (!db_.award(account->id, player, request->gameType, request->points)) {
+            // An award the server cannot match to a result changes nothing, not even the file.
+            log_line(what + QStringLiteral(": refused, no matching result"));
+            return done_reply("Refused");
+        }
+        word = reply::ScoreOk;
+        break;
+    }
+    write_reply(player, account->login, account->token, word);
+    log_line(what + QStringLiteral(": ") + word);
+    return done_reply();
+}
+
+} // namespace trevonia::server

@@ -1,0 +1,32 @@
+#pragma once
+// "vembo/account.php": check, charge and award on a site account, answered in the public account file.
+#include "server/accounts_db.h"
+#include "server/data_folder.h"
+#include "server/key_locks.h"
+#include "server/reply.h"
+
+namespace trevonia::server {
+
+struct AccountRules {
+    int checkMinimum = 10;         // points a check asks for
+    int monthlyRatedOneGames = 30; // one-player rated games per calendar month
+};
+
+class AccountService {
+  public:
+    AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules);
+    Reply handle(const QString& code);
+
+  private:
+    // Charges the game types take for a seat's first move.
+    static int fee(int gameType);
+    void write_reply(const QString& playerCode, const QString& login, const QString& secret,
+                     const QString& word);
+
+    const DataFolder& folder_;
+    AccountsDb& db_;
+    AccountRules rules_;
+    KeyLocks fileLocks_;
+};
+
+} // namespace trevonia::server

@@ -1,0 +1,215 @@
+#include "server/accounts_db.h"
+
+#include "server/log.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace trevonia::server {
+
+namespace {
+
+const char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY, login TEXT NOT NULL UNIQUE, hash TEXT NOT NULL, token TEXT NOT NULL,
+  points INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS monthly_games(
+  account_id INTEGER NOT NULL, month TEXT NOT NULL, games INTEGER NOT NULL, PRIMARY KEY(account_id, month));
+CREATE TABLE IF NOT EXISTS charges(
+  id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, player_code TEXT NOT NULL, game_type INTEGER NOT NULL,
+  amount INTEGER NOT NULL, charged_at TEXT NOT NULL, awarded INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS known_results(
+  id INTEGER PRIMARY KEY, player_code TEXT NOT NULL, award INTEGER NOT NULL, entered_at TEXT NOT NULL,
+  claimed INTEGER NOT NULL DEFAULT 0);
+)";
+
+// A prepared statement that finalises itself.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& bind(int i, qint64 v) {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, const QString& v) {
+        const QByteArray bytes = v.toUtf8();
+        sqlite3_bind_text(stmt_, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    // Ends a read early, so that it does not hold the transaction open.
+    void reset() { sqlite3_reset(stmt_); }
+    qint64 integer(int i) { return sqlite3_column_int64(stmt_, i); }
+    QString text(int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)));
+    }
+    std::string bytes(int i) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return t ? t : "";
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Commits when finished, rolls back when left early.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : db_(db) {
+        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction() {
+        if (ok_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    bool ok() const { return ok_; }
+    bool commit() {
+        const bool done = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (done) ok_ = false;
+        return done;
+    }
+
+  private:
+    sqlite3* db_;
+    bool ok_ = false;
+};
+
+QString now_text() {
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+} // namespace
+
+AccountsDb::~AccountsDb() {
+    sqlite3_close(db_);
+}
+
+bool AccountsDb::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool AccountsDb::open(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        log_line(QStringLiteral("accounts: cannot open %1").arg(path));
+        return false;
+    }
+    // The command line tool may change points while the server runs.
+    sqlite3_busy_timeout(db_, 10000);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return exec("PRAGMA journal_mode=WAL") && exec(Schema);
+}
+
+AddResult AccountsDb::add_account(const QString& login, const std::string& hash, const QString& token,
+                                  int points) {
+    std::lock_guard lock(mutex_);
+    Statement insert(db_, "INSERT INTO accounts(login, hash, token, points) VALUES(?1, ?2, ?3, ?4)");
+    insert.bind(1, login).bind(2, hash).bind(3, token).bind(4, points);
+    const int rc = insert.step();
+    if (rc == SQLITE_DONE) return AddResult::Added;
+    return rc == SQLITE_CONSTRAINT ? AddResult::Exists : AddResult::Failed;
+}
+
+std::optional<Account> AccountsDb::find(const QString& login) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT id, login, hash, token, points FROM accounts WHERE login = ?1");
+    select.bind(1, login);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return Account{select.integer(0), select.text(1), select.bytes(2), select.text(3),
+                   int(select.integer(4))};
+}
+
+bool AccountsDb::set_points(const QString& login, int points) {
+    std::lock_guard lock(mutex_);
+    Statement update(db_, "UPDATE accounts SET points = ?2 WHERE login = ?1");
+    update.bind(1, login).bind(2, points);
+    return update.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+int AccountsDb::rated_one_games(qint64 accountId, const QString& month) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT games FROM monthly_games WHERE account_id = ?1 AND month = ?2");
+    select.bind(1, accountId).bind(2, month);
+    return select.step() == SQLITE_ROW ? int(select.integer(0)) : 0;
+}
+
+ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int gameType, int amount,
+                                const QString& month, int monthlyLimit) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    if (!transaction.ok()) return ChargeResult::Failed;
+    if (gameType == 7) {
+        Statement games(db_, "SELECT games FROM monthly_games WHERE account_id = ?1 AND month = ?2");
+        games.bind(1, accountId).bind(2, month);
+        const bool reached = games.step() == SQLITE_ROW && games.integer(0) >= monthlyLimit;
+        games.reset();
+        if (reached) return ChargeResult::LimitReached;
+    }
+    Statement take(db_, "UPDATE accounts SET points = points - ?2 WHERE id = ?1 AND points >= ?2");
+    take.bind(1, accountId).bind(2, amount);
+    if (take.step() != SQLITE_DONE) return ChargeResult::Failed;
+    if (sqlite3_changes(db_) != 1) return ChargeResult::NotEnoughPoints;
+    Statement record(db_, "INSERT INTO charges(account_id, player_code, game_type, amount, charged_at) "
+                          "VALUES(?1, ?2, ?3, ?4, ?5)");
+    record.bind(1, accountId).bind(2, playerCode).bind(3, gameType).bind(4, amount).bind(5, now_text());
+    if (record.step() != SQLITE_DONE) return ChargeResult::Failed;
+    if (gameType == 7) {
+        Statement count(db_, "INSERT INTO monthly_games(account_id, month, games) VALUES(?1, ?2, 1) "
+                             "ON CONFLICT(account_id, month) DO UPDATE SET games = games + 1");
+        count.bind(1, accountId).bind(2, month);
+        if (count.step() != SQLITE_DONE) return ChargeResult::Failed;
+    }
+    return transaction.commit() ? ChargeResult::Charged : ChargeResult::Failed;
+}
+
+bool AccountsDb::add_known_result(const QString& playerCode, int award) {
+    std::lock_guard lock(mutex_);
+    Statement insert(db_, "INSERT INTO known_results(player_code, award, entered_at) VALUES(?1, ?2, ?3)");
+    insert.bind(1, playerCode).bind(2, award).bind(3, now_text());
+    return insert.step() == SQLITE_DONE;
+}
+
+bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType, int amount) {
+    const int most = gameType == 7 ? 100 : gameType == 8 ? 10 : gameType == 9 ? 15 : 0;
+    if (amount < 1 || amount > most) return false;
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    if (!transaction.ok()) return false;
+    Statement paid(db_,
+                   "SELECT id FROM charges WHERE account_id = ?1 AND player_code = ?2 AND game_type = ?3 "
+                   "AND awarded = 0 ORDER BY id DESC LIMIT 1");
+    paid.bind(1, accountId).bind(2, playerCode).bind(3, gameType);
+    if (paid.step() != SQLITE_ROW) return false;
+    const qint64 chargeId = paid.integer(0);
+    paid.reset();
+    if (gameType == 7) {
+        Statement result(db_,
+                         "SELECT id FROM known_results WHERE player_code = ?1 AND award = ?2 AND claimed = 0 "
+                         "ORDER BY id LIMIT 1");
+        result.bind(1, playerCode).bind(2, amount);
+        if (result.step() != SQLITE_ROW) return false;
+        const qint64 resultId = result.integer(0);
+        result.reset();
+        Statement claim(db_, "UPDATE known_results SET claimed = 1 WHERE id = ?1");
+        claim.bind(1, resultId);
+        if (claim.step() != SQLITE_DONE) return false;
+    }
+    Statement used(db_, "UPDATE charges SET awarded = 1 WHERE id = ?1");
+    used.bind(1, chargeId);
+    Statement credit(db_, "UPDATE accounts SET points = points + ?2 WHERE id = ?1");
+    credit.bind(1, accountId).bind(2, amount);
+    if (used.step() != SQLITE_DONE || credit.step() != SQLITE_DONE) return false;
+    return transaction.commit();
+}
+
+} // namespace trevonia::server

@@ -1,0 +1,72 @@
+#include "server/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace trevonia::server {
+
+namespace {
+
+bool write_all(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified) {
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = QFile::encodeName(QFileInfo(path).path()) + '/' + TempPrefix + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // Served files must be readable by a web server running as another user.
+    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, bytes);
+    if (ok && modified) {
+        const timespec times[2] = {{*modified, 0}, {*modified, 0}};
+        ok = ::futimens(fd, times) == 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) ::unlink(temp.constData());
+    return ok;
+}
+
+std::optional<FileContent> read_whole_file(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileContent content;
+    content.modified = info.st_mtim.tv_sec;
+    content.bytes.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < content.bytes.size()) {
+        const ssize_t n = ::read(fd, content.bytes.data() + done, size_t(content.bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
+    content.bytes.truncate(done);
+    return content;
+}
+
+} // namespace trevonia::server

@@ -1,0 +1,36 @@
+#pragma once
+// The data folder as clients address it. Public files sit where their URL says; private data (the
+// account database, mail) sits in folders no URL reaches.
+#include <QString>
+#include <optional>
+
+namespace trevonia::server {
+
+enum class FileKind { StateFile, ChatPage, AccountFile, RecordsTable, NonePage };
+
+struct PublicFile {
+    QString path; // absolute path in the data folder
+    FileKind kind;
+};
+
+class DataFolder {
+  public:
+    explicit DataFolder(const QString& root);
+
+    // Creates the folders, "none.html" and the two records tables when they are missing.
+    bool prepare() const;
+
+    // The file a GET of this URL path names, or empty when the path names nothing that is served:
+    // only the known folders and names made of checked codes get through.
+    std::optional<PublicFile> public_file(const std::string& urlPath) const;
+
+    QString root() const { return root_; }
+    QString file(const QString& relative) const { return root_ + QLatin1Char('/') + relative; }
+    QString database_path() const { return file(QStringLiteral("private/accounts.sqlite")); }
+    QString default_mail_dir() const { return file(QStringLiteral("mail")); }
+
+  private:
+    QString root_;
+};
+
+} // namespace trevonia::server

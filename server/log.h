@@ -1,0 +1,9 @@
+#pragma once
+// One line per event on stderr. Callers never pass a password, a token or a whole account request.
+#include <QString>
+
+namespace trevonia::server {
+
+void log_line(const QString& text);
+
+} // namespace trevonia::server

@@ -1,0 +1,25 @@
+#pragma once
+// The command line: the server itself, or "accounts ..." to manage site accounts.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace trevonia::server {
+
+struct Options {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8470; // 0: any free port, printed on stdout
+    QString dataDir = QStringLiteral("./server-data");
+    QString mailDir; // empty: "mail" inside the data folder
+    QString smtpUrl; // empty: mail goes to the Maildir
+    QString mailFrom = QStringLiteral("trevonia@localhost");
+    int threads = 256;
+    int monthlyRatedOneGames = 30;
+    QStringList command; // "accounts", its verb and arguments
+};
+
+// Empty (with a message in `error`) for a command line that makes no sense.
+std::optional<Options> parse_options(const QStringList& args, QString* error);
+QString usage_text();
+
+} // namespace trevonia::server

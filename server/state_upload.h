@@ -1,0 +1,34 @@
+#pragma once
+// "info.php": stores a network game's state, mails the join codes of a new invitation and enters
+// finished one-player games into the records tables.
+#include "server/accounts_db.h"
+#include "server/data_folder.h"
+#include "server/key_locks.h"
+#include "server/mailer.h"
+#include "server/records_store.h"
+#include "server/reply.h"
+
+namespace trevonia::server {
+
+// False for a text that is not a state the game could have built; nothing is written for it.
+bool is_state_text(const QString& state);
+
+class StateUpload {
+  public:
+    StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
+                QString mailFrom);
+    // `bytes` is the state exactly as received, stored byte for byte.
+    Reply handle(const QString& state, const QByteArray& bytes);
+
+  private:
+    void send_invitations(const QString& state);
+
+    const DataFolder& folder_;
+    RecordsStore& records_;
+    AccountsDb& db_;
+    Mailer& mailer_;
+    QString mailFrom_;
+    KeyLocks gameLocks_;
+};
+
+} // namespace trevonia::server
