@@ -1,0 +1,90 @@
+#include "ui/picture_button.h"
+
+#include "ui/pictures.h"
+#include "ui/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace trevonia {
+
+bool Hover::HoverSoundPlayed = false;
+std::function<void()> Hover::play_click;
+
+PictureButton::PictureButton(const QString& normal, const QString& lit, QWidget* parent)
+    : QAbstractButton(parent), normalFace_(normal), litFace_(lit)
+{
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureButton::setFaces(const QString& normal, const QString& lit)
+{
+    normalFace_ = normal;
+    litFace_ = lit;
+    update();
+}
+
+void PictureButton::setTwips(int left, int top, int width, int height)
+{
+    setGeometry(twips_rect(left, top, width, height));
+}
+
+void PictureButton::hoverOn()
+{
+    if (!lit_) {
+        lit_ = true;
+        update();
+    }
+    if (!Hover::HoverSoundPlayed) {
+        if (Hover::play_click) Hover::play_click();
+        Hover::HoverSoundPlayed = true;
+    }
+}
+
+void PictureButton::putOut()
+{
+    if (!lit_) return;
+    lit_ = false;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture(currentFace(), size(), devicePixelRatioF()));
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverOn();
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void PictureButton::enterEvent(QEnterEvent* event)
+{
+    hoverOn();
+    QAbstractButton::enterEvent(event);
+}
+
+PictureBackground::PictureBackground(QWidget* parent) : PictureBox(parent)
+{
+    setMouseTracking(true);
+}
+
+void PictureBackground::mouseMoveEvent(QMouseEvent* event)
+{
+    emit hovered();
+    PictureBox::mouseMoveEvent(event);
+}
+
+void connect_hover(PictureBackground* background, const QList<PictureButton*>& buttons)
+{
+    QObject::connect(background, &PictureBackground::hovered, background, [buttons] {
+        for (PictureButton* b : buttons) b->putOut();
+        Hover::HoverSoundPlayed = false;
+    });
+}
+
+} // namespace trevonia
