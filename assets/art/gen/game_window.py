@@ -4,7 +4,7 @@ the plank, the scroll, the two wall decorations and the application icon."""
 import math
 
 from kit import (Svg, Rng, Grain, f, poly, smooth_closed, smooth_open, rough_rect_pts, blob_pts,
-                 speck, dot, shade, mix, jitter, stone_wall, stone_block, stone_texture, wood_board,
+                 speck, dot, shade, mix, jitter, rims, stone_wall, stone_block, stone_texture, wood_board,
                  nail, parchment, balloon, BALLOON, STONE, MORTAR, WOOD, HAND)
 
 # Board geometry of the game window, in window pixels.  A cell (x, y) with
@@ -151,8 +151,6 @@ def make_wall():
 
     # window surround of bigger dressed stones: lintel, jambs and a sill
     svg.rect(168, 84, 470, 406, MORTAR)
-    shade_url = svg.lin([(0, '#ffffff', 0.2), (0.45, '#ffffff', 0), (0.6, '#000000', 0), (1, '#000000', 0.32)],
-                        0, 0, 0.35, 1)
     grain, sh, li = Grain(), [], []
     faces = len(svg.parts)
     pal = ['#9a9285', '#a29a8c', '#91897c']
@@ -161,7 +159,7 @@ def make_wall():
     for k in range(5):
         top = 84 if k != 2 else 80
         stone_block(svg, rng, grain, sh, li, xs[k] + 2, top + 2, xs[k + 1] - xs[k] - 4, 125 - top - 2,
-                    jitter(rng, rng.pick(pal), 6), shade_url, jag=0.8, corner=(2, 5))
+                    jitter(rng, rng.pick(pal), 6), 0.2, jag=0.8, corner=(2, 5))
     # jambs: alternating long and short blocks
     y = 125
     k = 0
@@ -174,15 +172,13 @@ def make_wall():
             bx0 = x0 - (wext if x0 == 168 else 0)
             bx1 = x1 + (wext if x1 == 638 else 0)
             stone_block(svg, rng, grain, sh, li, bx0 + 2, y + 2, bx1 - bx0 - 4, hh - 4,
-                        jitter(rng, rng.pick(pal), 6), shade_url, jag=0.8, corner=(2, 5))
+                        jitter(rng, rng.pick(pal), 6), 0.2, jag=0.8, corner=(2, 5))
         y += hh
         k += 1
     # sill: one long projecting slab
-    stone_block(svg, rng, grain, sh, li, 158, 456, 490, 26, '#a39b8d', shade_url, jag=0.6, corner=(2, 4),
+    stone_block(svg, rng, grain, sh, li, 158, 456, 490, 26, '#a39b8d', 0.2, jag=0.6, corner=(2, 4),
                 cracks=False)
-    svg.parts[faces:faces] = [
-        '<g transform="translate(1.6 2)"><path d="%s" fill="#0d0b09" opacity="0.7"/></g>' % ''.join(sh),
-        '<g transform="translate(-0.9 -0.9)"><path d="%s" fill="#d8cfc0" opacity="0.5"/></g>' % ''.join(li)]
+    rims(svg, faces, sh, li, (1.6, 2), (-0.9, -0.9), mix(MORTAR, '#0d0b09', 0.7), mix(MORTAR, '#d8cfc0', 0.5))
     grain.flush(svg)
     # the sill throws a shadow down the wall, rain has streaked it
     svg.rect(158, 482, 492, 10, svg.lin([(0, '#000000', 0.55), (1, '#000000', 0)]))

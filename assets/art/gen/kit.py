@@ -250,7 +250,7 @@ class Svg:
 
     def text(self, x, y, s, size, fill, family=HAND, anchor='middle', weight=None,
              outline=None, ow=3.0, thick=0.0, shadow=None, sdx=1.5, sdy=2.0, sop=0.6,
-             transform=None, italic=False):
+             transform=None, italic=False, op=None):
         """Lettering.  Outline and shadow are separate copies under the
         letters (Qt draws a stroke over the fill, which would thin them);
         'thick' strokes the letters in their own colour to make a thin hand
@@ -262,8 +262,8 @@ class Svg:
         if italic:
             base += ' font-style="italic"'
         s = esc(s)
-        if transform:
-            self.open(transform)
+        if transform or op is not None:
+            self.open(transform, op)
         if shadow:
             w = max(ow * 2 if outline else 0, thick)
             st = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (shadow, f(w)) if w else ''
@@ -274,7 +274,7 @@ class Svg:
                               % (base, outline, outline, f(ow * 2 + thick), s))
         st = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (fill, f(thick)) if thick else ''
         self.parts.append('<text %s fill="%s"%s>%s</text>' % (base, fill, st, s))
-        if transform:
+        if transform or op is not None:
             self.close()
 
     def save(self, name):
@@ -354,14 +354,33 @@ def stone_texture(rng, grain, x, y, w, h, density=1.0, cracks=True):
         grain.add((None, '#ffffff', 0.7, 0.12), poly([(a + 0.8, b + 0.9) for a, b in pts], False))
 
 
-def stone_block(svg, rng, grain, shadows, lights, x, y, w, h, color, shade_url, jag=1.2,
+def face(svg, color, hi=0.16, lo=0.3, slant=0.35):
+    """Opaque light-to-shadow fill for one block.  Baked per block because
+    translucent overlays are what make Qt slow to paint a wall."""
+    return svg.lin([(0, shade(color, hi)), (0.45, color), (0.6, color), (1, shade(color, -lo))], 0, 0, slant, 1)
+
+
+def rims(svg, at, shadows, lights, sh_off, li_off, sh_col, li_col):
+    """Bevels under the block faces: a dark rim bottom-right, a pale one top-left.
+    One opaque path per block: Qt fills many small paths far faster than one
+    path made of hundreds of pieces."""
+    out = ['<g transform="translate(%s %s)" fill="%s">' % (f(sh_off[0]), f(sh_off[1]), sh_col)]
+    out += ['<path d="%s"/>' % d for d in shadows]
+    out.append('</g>')
+    if li_col:
+        out.append('<g transform="translate(%s %s)" fill="%s">' % (f(li_off[0]), f(li_off[1]), li_col))
+        out += ['<path d="%s"/>' % d for d in lights]
+        out.append('</g>')
+    svg.parts[at:at] = out
+
+
+def stone_block(svg, rng, grain, shadows, lights, x, y, w, h, color, hi=0.16, jag=1.2,
                 corner=(3, 9), density=1.0, cracks=True):
     pts = rough_rect_pts(rng, x, y, w, h, jag, corner)
     d = smooth_closed(pts)
     shadows.append(d)
     lights.append(d)
-    svg.path(d, fill=color)
-    svg.path(d, fill=shade_url)
+    svg.path(d, fill=face(svg, color, hi))
     stone_texture(rng, grain, x, y, w, h, density, cracks)
 
 
@@ -376,8 +395,6 @@ def stone_wall(svg, rng, x0, y0, x1, y1, course=(36, 54), width=(48, 110), palet
         g.add(('#000000', None, None, 0.25), speck(rng, rng.u(x0, x1), rng.u(y0, y1), rng.u(1, 2.5)))
         g.add(('#6b6156', None, None, 0.3), speck(rng, rng.u(x0, x1), rng.u(y0, y1), rng.u(0.8, 1.8)))
     g.flush(svg)
-    shade_url = svg.lin([(0, '#ffffff', 0.16 + light), (0.45, '#ffffff', 0), (0.6, '#000000', 0),
-                         (1, '#000000', 0.3)], 0, 0, 0.35, 1)
     blocks = []
     y = y0 - rng.u(5, 25)
     while y < y1:
@@ -403,12 +420,10 @@ def stone_wall(svg, rng, x0, y0, x1, y1, course=(36, 54), width=(48, 110), palet
             continue
         col = jitter(rng, rng.pick(palette), 10)
         stone_block(svg, rng, grain, shadows, lights, bx + gap / 2, by + gap / 2, bw - gap, bh - gap,
-                    col, shade_url, density=density)
+                    col, 0.16 + light, density=density)
     svg.close()
-    # bevels go under the faces: a dark rim bottom-right, a pale one top-left
-    under = ['<g transform="translate(1.6 2)"><path d="%s" fill="#0d0b09" opacity="0.7"/></g>' % ''.join(shadows),
-             '<g transform="translate(-0.9 -0.9)"><path d="%s" fill="#c8bfb0" opacity="0.45"/></g>' % ''.join(lights)]
-    svg.parts[body:body] = under
+    rims(svg, body, shadows, lights, (1.6, 2), (-0.9, -0.9), mix(MORTAR, '#0d0b09', 0.7),
+         mix(MORTAR, '#c8bfb0', 0.45))
     grain.flush(svg)
 
 
@@ -425,8 +440,6 @@ def brick_wall(svg, rng, x0, y0, x1, y1, bw=58, bh=22, gap=4, palette=BRICK, mor
         g.add(('#000000', None, None, 0.18), speck(rng, rng.u(x0, x1), rng.u(y0, y1), rng.u(0.8, 2)))
         g.add(('#ffffff', None, None, 0.18), speck(rng, rng.u(x0, x1), rng.u(y0, y1), rng.u(0.8, 1.6)))
     g.flush(svg)
-    shade_url = svg.lin([(0, '#ffffff', 0.18), (0.4, '#ffffff', 0), (0.65, '#000000', 0),
-                         (1, '#000000', 0.28)], 0, 0, 0.15, 1)
     shadows, lights = [], []
     grain = Grain()
     body = len(svg.parts)
@@ -445,15 +458,14 @@ def brick_wall(svg, rng, x0, y0, x1, y1, bw=58, bh=22, gap=4, palette=BRICK, mor
             col = jitter(rng, rng.pick(palette), 10)
             k = calm(bx + bww / 2, by + bhh / 2) if calm else 1.0
             if wash:
-                svg.path(d, fill=col)
-                # whitewash flakes off at random: a big patch plus a few chips
-                wcol = jitter(rng, wash, 6)
-                inset = rough_rect_pts(rng, bx + rng.u(0, 3), by + rng.u(0, 2), bww - rng.u(0, 6),
-                                       bhh - rng.u(0, 4), 1.5, (2, 6), step=8)
-                svg.path(smooth_closed(inset), fill=wcol, op=rng.u(0.82, 0.95))
+                # whitewashed: mostly white, here and there it has flaked off the brick
+                svg.path(d, fill=face(svg, jitter(rng, wash, 5), 0.1, 0.08, 0.15))
+                if rng.chance(0.22 * k):
+                    px, py = rng.u(bx + 8, bx + bww - 8), rng.u(by + 5, by + bhh - 5)
+                    svg.path(smooth_closed(blob_pts(rng, px, py, rng.u(3, 8), rng.u(2, 4), 8, 0.35)),
+                             fill=col, op=0.55)
             else:
-                svg.path(d, fill=col)
-            svg.path(d, fill=shade_url)
+                svg.path(d, fill=face(svg, col, 0.18, 0.28, 0.15))
             # pits and grains
             for _ in range(int(bww * bhh / 40 * density * k)):
                 px, py = rng.u(bx + 3, bx + bww - 3), rng.u(by + 3, by + bhh - 3)
@@ -470,9 +482,10 @@ def brick_wall(svg, rng, x0, y0, x1, y1, bw=58, bh=22, gap=4, palette=BRICK, mor
             x += w
         y += bh
         row += 1
-    under = ['<g transform="translate(1.2 1.6)"><path d="%s" fill="#1c120c" opacity="0.55"/></g>' % ''.join(shadows),
-             '<g transform="translate(-0.7 -0.7)"><path d="%s" fill="#fff3e0" opacity="0.35"/></g>' % ''.join(lights)]
-    svg.parts[body:body] = under
+    if not wash:
+        # whitewash hides the bevels; bare brick shows them
+        rims(svg, body, shadows, lights, (1.2, 1.6), (-0.7, -0.7), mix(mortar, '#1c120c', 0.55),
+             mix(mortar, '#fff3e0', 0.35))
     grain.flush(svg)
 
 
@@ -583,4 +596,91 @@ def balloon(svg, cx, top, s, col, string=True, rng=None):
              fill='#ffffff', op=0.75)
     svg.ellipse(196, 92, 26, 14, '#ffffff', op=0.9, extra=' transform="rotate(-32 196 92)"')
     svg.ellipse(150, 246, 8, 14, '#ffffff', op=0.35, extra=' transform="rotate(-12 150 246)"')
+    svg.close()
+
+
+# ---------------------------------------------------------------- brush capitals
+
+# Capitals for headings, drawn as single brush strokes in a box 10 units high.
+# Every heading keeps the same hand whatever fonts the player has, and each
+# letter gets its own small tilt and bounce, as painted on a wall.
+CAPS = {
+    'А': (7, 'M0 10L3.5 0L7 10M1.4 6.6H5.6'),
+    'В': (5.6, 'M0 10V0H2.8C4.3 0 5.1 0.9 5.1 2.3C5.1 3.7 4.2 4.7 2.6 4.7H0M2.6 4.7C4.6 4.7 5.6 5.8 5.6 7.3'
+               'C5.6 9 4.5 10 2.8 10H0'),
+    'Г': (5, 'M0 10V0H5'),
+    'Е': (5.4, 'M5.4 0H0V10H5.4M0 5H4.4'),
+    'З': (5.6, 'M0.2 1.3C0.9 0.4 1.9 0 3 0C4.5 0 5.3 1 5.3 2.5C5.3 3.9 4.2 4.8 2.4 4.8C4.4 4.8 5.6 5.9 5.6 7.4'
+               'C5.6 9 4.4 10 2.8 10C1.6 10 0.6 9.6 0 8.7'),
+    'И': (6, 'M0 0V10L6 0V10'),
+    'І': (1, 'M0.5 0V10'),
+    'Й': (6, 'M0 0V10L6 0V10M1.8 -2.4Q3 -0.8 4.2 -2.4'),
+    'К': (6, 'M0 0V10M5.8 0L0.3 5.6M2.1 3.9L6 10'),
+    'Л': (6, 'M0 10C1.3 10 1.9 9 2.1 7.4L2.6 0H6V10'),
+    'М': (8, 'M0 10L0.3 0L4 7L7.7 0L8 10'),
+    'Н': (6, 'M0 0V10M6 0V10M0 5H6'),
+    'О': (7, 'M3.5 0C1.2 0 0 2.4 0 5C0 7.6 1.2 10 3.5 10C5.8 10 7 7.6 7 5C7 2.4 5.8 0 3.5 0Z'),
+    'П': (6, 'M0 10V0H6V10'),
+    'Р': (5.4, 'M0 10V0H3C4.6 0 5.4 1 5.4 2.6C5.4 4.2 4.6 5.2 3 5.2H0'),
+    'У': (6.4, 'M0 0L3.3 6.4M6.4 0L2.9 8.5C2.4 9.6 1.6 10 0.4 9.8'),
+    'Ц': (6.6, 'M0 0V10H6V0M6 10L6.6 12.3'),
+    'Ч': (5.6, 'M0 0V3C0 5 1.2 5.8 3 5.8C4 5.8 5 5.4 5.6 4.8M5.6 0V10'),
+    'Ш': (8, 'M0 0V10H8V0M4 0V10'),
+    'Щ': (8.6, 'M0 0V10H8V0M4 0V10M8 10L8.6 12.3'),
+    'Я': (5.6, 'M5.6 10V0H2.6C1 0 0 1 0 2.6C0 4.2 1 5.2 2.6 5.2H5.6M2.9 5.2L0 10'),
+    '!': (1, 'M0.5 0L0.5 6.6M0.5 9.6V9.7'),
+    ':': (1, 'M0.5 3.4V3.5M0.5 9.6V9.7'),
+    ' ': (3.2, ''),
+}
+GAP = 1.9
+
+
+def caps_width(s, cap):
+    u = cap / 10.0
+    return (sum(CAPS[c][0] for c in s) + GAP * (len(s) - 1)) * u
+
+
+def caps(svg, rng, cx, base, s, cap, fill, outline=None, ow=2.5, weight=1.5, drips=0, shadow=True, sheen=True):
+    """Brush capitals centred on cx with the baseline at 'base'; cap = letter height in px.
+    weight is the stroke in tenths of the cap height."""
+    u = cap / 10.0
+    x = cx - caps_width(s, cap) / 2
+    placed = []
+    for ch in s:
+        w, d = CAPS[ch]
+        if d:
+            rot = rng.u(-3.5, 3.5)
+            dy = rng.u(-0.04, 0.04) * cap
+            k = 1 + rng.u(-0.04, 0.04)
+            tf = 'translate(%s %s) rotate(%s %s 5) scale(%s)' % (
+                f(x), f(base - cap + dy), '%.1f' % rot, f(w / 2), ('%.3f' % (u * k)).rstrip('0'))
+            placed.append((tf, d, w))
+        x += (w + GAP) * u
+    layers = []
+    if shadow:
+        layers.append(('#000000', weight + 2 * ow / u if outline else weight, 0.5, (2, 3)))
+    if outline:
+        layers.append((outline, weight + 2 * ow / u, None, None))
+    layers.append((fill, weight, None, None))
+    for col, sw, op, off in layers:
+        svg.open('translate(%s %s)' % off if off else None, op)
+        for tf, d, w in placed:
+            svg.add('<path transform="%s" d="%s" fill="none" stroke="%s" stroke-width="%s" '
+                    'stroke-linecap="round" stroke-linejoin="round"/>' % (tf, d, col, '%.2f' % sw))
+        svg.close()
+    # paint runs: a few drops slide down from the letters
+    xs = cx - caps_width(s, cap) / 2
+    for _ in range(drips):
+        px = rng.u(xs + cap * 0.2, xs + caps_width(s, cap) - cap * 0.2)
+        L = rng.u(0.25, 0.6) * cap
+        svg.path('M%s %sv%s' % (f(px), f(base - weight * u * 0.5), f(L)), stroke=fill,
+                 sw=weight * u * rng.u(0.35, 0.55))
+        svg.ellipse(px, base + L - weight * u * 0.5, weight * u * 0.4, weight * u * 0.5, fill)
+    if not sheen:
+        return
+    # a lighter touch along the top of each stroke makes it look wet
+    svg.open('translate(%s %s)' % (f(-u * 0.25), f(-u * 0.3)), 0.35)
+    for tf, d, w in placed:
+        svg.add('<path transform="%s" d="%s" fill="none" stroke="#ffffff" stroke-width="%s" '
+                'stroke-linecap="round" stroke-linejoin="round"/>' % (tf, d, '%.2f' % (weight * 0.3)))
     svg.close()
