@@ -56,7 +56,7 @@ def make_title():
     wood = {'base': '#6e4522', 'light': '#91602f', 'dark': '#3f240d', 'line': '#2a1707'}
     wood_board(svg, rng, sx0, sy0, sw, sh / 2, wood, knots=2, lines=14)
     wood_board(svg, rng, sx0, sy0 + sh / 2, sw, sh / 2, wood, knots=1, lines=14)
-    for x in (sx0 + 22, sx0 + sw - 34):
+    for x in (sx0 + 6, sx0 + sw - 18):
         svg.rect(x, sy0 - 1, 12, sh + 2, '#2c3035')
         svg.rect(x, sy0 - 1, 4, sh + 2, '#5d646b')
         for y in (sy0 + 10, sy0 + sh / 2, sy0 + sh - 10):
@@ -65,12 +65,10 @@ def make_title():
         svg.ellipse(x, sy0 + 2, 4, 4, 'none', stroke='#2c3035', sw=2)
 
     # the name, painted in gold with a dark rim so it reads from across the room
-    gold = svg.lin([(0, '#fff3b8'), (0.45, '#f3c350'), (0.55, '#d99a22'), (1, '#f0c050')],
-                   0, sy0 + 20, 0, sy0 + 68, user=True)
-    svg.text(253, sy0 + 66, 'Тревонія', 60, gold, family=SERIF, weight='bold', outline='#241303', ow=3.5,
+    svg.text(253, sy0 + 65, 'Тревонія', 56, '#f2c04a', family=SERIF, weight='bold', outline='#241303', ow=3.5,
              shadow='#000000', sdx=3, sdy=4, sop=0.6)
-    svg.text(253, sy0 + 66, 'Тревонія', 60, 'none', family=SERIF, weight='bold')
-    svg.parts[-1] = svg.parts[-1].replace('fill="none"', 'fill="none" stroke="#fff8d8" stroke-width="0.8" opacity="0.6"')
+    # a paler second coat, a little up and left, leaves a darker edge below
+    svg.text(252.2, sy0 + 63.8, 'Тревонія', 56, '#ffe7a0', family=SERIF, weight='bold', op=0.85)
     return svg.save('title.svg')
 
 

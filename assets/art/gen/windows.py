@@ -224,8 +224,9 @@ def barbed_wire(svg, rng, x0, x1, y, sag, phase):
 
 def fence_scene(svg, rng):
     """A wall topped with barbed wire under an evening sky."""
-    dusk_sky(svg, rng, 0, 0, 413, 70, stars=14, hills=False)
     stone_wall(svg, rng, 0, 52, 413, 344, course=(30, 42), width=(40, 90), density=0.45)
+    # sky last, so no block of the top course pokes above the coping
+    dusk_sky(svg, rng, 0, 0, 413, 48, stars=14, hills=False)
     # coping along the top of the wall
     svg.rect(-2, 46, 417, 12, '#8d8579')
     svg.rect(-2, 46, 417, 3, '#b9b0a0')
