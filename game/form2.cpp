@@ -413,17 +413,12 @@ void Form2::play_sound(const QString& name)
 
 void Form2::Lost()
 {
-    // Interim end of game: tell the result and start the next board of the same type.
-    g_.GameState = 0;
-    flow_.save();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Тревонія"),
-                    QStringLiteral("Гру завершено!\nНабрані бали: %1").arg(g_.Score1), QMessageBox::Ok, this);
-    box.exec();
-    flow_.new_game();
+    if (lost_handler) lost_handler();
 }
 
 void Form2::warn(const QString& line1, const QString& line2)
 {
+    if (warn_handler) return warn_handler(line1, line2);
     QMessageBox::warning(this, QStringLiteral("Увага!"), line1 + '\n' + line2);
 }
 

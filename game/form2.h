@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -69,6 +70,11 @@ public:
     // Menu items by their names (new_game_normal_one, continue_game, records_normal, ...).
     QAction* menuItem(const QString& name) const;
     void update_continue_items(const Game& g);
+
+    // The end of a game; set by the program.
+    std::function<void()> lost_handler;
+    // Message boxes go through here, so tests can answer them.
+    std::function<void(const QString&, const QString&)> warn_handler;
 
 private:
     void build_controls();

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "game/form2.h"
+#include "outcome/results_ui.h"
 #include "players/roster.h"
 #include "shell/sound_effects.h"
 
@@ -27,6 +28,7 @@ App::App(const QString& programFolder, QObject* parent)
       sounds(std::make_unique<SoundEffects>())
 {
     form2 = std::make_unique<Form2>(game, store, random, offline, *sounds);
+    results = std::make_unique<Results>(*form2, game, store, offline);
 }
 
 App::~App() = default;

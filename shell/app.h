@@ -12,6 +12,7 @@
 namespace trevonia {
 
 class Form2;
+class Results;
 class SoundEffects;
 
 class App : public QObject {
@@ -31,6 +32,7 @@ public:
     NetworkPlay offline;
     std::unique_ptr<SoundEffects> sounds;
     std::unique_ptr<Form2> form2;
+    std::unique_ptr<Results> results;
 };
 
 } // namespace trevonia

@@ -1,0 +1,108 @@
+#include "outcome/results_ui.h"
+
+#include "game/form2.h"
+#include "game/network_play.h"
+#include "outcome/form10.h"
+#include "outcome/result_form.h"
+#include "players/saved_games.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace trevonia {
+
+Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkPlay& net, QObject* parent)
+    : QObject(parent), form2_(form2), g_(g), store_(store), net_(net)
+{
+    form2_.lost_handler = [this] { Lost(); };
+    QAction* normal = form2_.menuItem(QStringLiteral("records_normal"));
+    normal->setEnabled(true);
+    connect(normal, &QAction::triggered, this, [this] {
+        records_.Read_Records(store_.program_folder());
+        Show_Records(0);
+    });
+}
+
+Results::~Results() = default;
+
+ResultForm* Results::form(ResultKind kind)
+{
+    auto& slot = forms_[kind];
+    if (!slot) {
+        slot = std::make_unique<ResultForm>(kind, &form2_);
+        ResultForm* f = slot.get();
+        connect(f, &ResultForm::next, this, [this, f] { next(f); });
+        connect(f, &SmallWindow::closeRequested, this, [this] {
+            if (quit) quit();
+            else QApplication::quit();
+        });
+    }
+    return slot.get();
+}
+
+Form10* Results::records_window()
+{
+    if (!form10_) {
+        form10_ = std::make_unique<Form10>(&form2_);
+        connect(form10_.get(), &Form10::closed, this, [this] {
+            form10_->hide();
+            back_to_game();
+        });
+    }
+    return form10_.get();
+}
+
+void Results::Show_Records(int kind)
+{
+    Form10* f = records_window();
+    f->Show_Records(records_.rows, kind);
+    form2_.hide();
+    f->centre_on_owner();
+    f->show();
+    f->activateWindow();
+}
+
+void Results::open_result(const Outcome& outcome, int players)
+{
+    if (outcome.window == ResultKind::None) return;
+    ResultForm* f = form(outcome.window);
+    f->fill(outcome, players);
+    form2_.hide();
+    f->centre_on_owner();
+    f->show();
+    f->activateWindow();
+}
+
+void Results::next(ResultForm* f)
+{
+    if (is_network_multi_player(g_.GameType)) {
+        clear_network_game(g_, f->kind());
+        if (!store_.Save_Game(g_)) warn(QStringLiteral("Гру не вдалося зберегти!"), store_.last_error());
+        if (g_.CurrentPlayer == g_.MySeat) net_.Send_Game_Info(g_);
+    }
+    if (f->Timer1) f->Timer1->stop();
+    f->hide();
+    back_to_game();
+    form2_.new_game();
+}
+
+void Results::back_to_game()
+{
+    form2_.setEnabled(true);
+    form2_.show();
+    form2_.activateWindow();
+}
+
+void Results::warn(const QString& line1, const QString& line2)
+{
+    form2_.warn(line1, line2);
+}
+
+void Results::change_user1()
+{
+    if (change_user) change_user();
+}
+
+} // namespace trevonia

@@ -1,0 +1,129 @@
+// A one-player game played to a full board by clicks: the result window, the records file, Далі.
+#include "game/board.h"
+#include "game/form2.h"
+#include "outcome/form10.h"
+#include "outcome/result_form.h"
+#include "outcome/results_ui.h"
+#include "players/saved_games.h"
+#include "shell/sound_effects.h"
+#include "ui/picture_box.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace trevonia;
+
+namespace {
+
+class QuietSounds : public SoundEffects {
+public:
+    void Play_Sound(const QString&) override {}
+};
+
+} // namespace
+
+class ResultWindowsTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        QTemporaryDir dir;
+        Clock clock;
+        SeededRandom random{99};
+        Game g;
+        NetworkPlay offline;
+        QuietSounds sounds;
+        SavedGames store{dir.path(), clock};
+        Form2 window{g, store, random, offline, sounds};
+        Results results{window, g, store, offline};
+
+        Fixture()
+        {
+            store.write_default_slots(QStringLiteral("PLAY0001"), QStringLiteral("Оля"));
+            g.PlayerName = QStringLiteral("Оля");
+            g.PlayerCode = QStringLiteral("PLAY0001");
+            g.GameType = 1;
+            window.show();
+            window.new_game();
+        }
+
+        // A nearly full board without lines: one balloon can step right into the last empty cells.
+        void play_last_move(int score)
+        {
+            for (int x = 1; x <= 6; ++x)
+                for (int y = 1; y <= 5; ++y) g.Board(x, y) = (x / 2 + y) % 3 + 1;
+            g.Board(5, 5) = g.Board(6, 5) = g.Board(6, 4) = 0;
+            g.Score1 = score;
+            window.redraw();
+            QTest::mouseClick(window.Image1[cell_index(4, 5)], Qt::LeftButton);
+            QTest::mouseClick(window.Image1[cell_index(5, 5)], Qt::LeftButton);
+        }
+    };
+
+    static void write_table(const QString& folder, int tenth)
+    {
+        Records r;
+        for (int i = 0; i < 10; ++i) r.rows[i] = {QStringLiteral("Рекордсмен %1").arg(i + 1), tenth + 10 * (9 - i)};
+        QVERIFY(r.Write_Records(folder));
+    }
+
+private slots:
+    void a_records_place_shows_victory_with_the_banner()
+    {
+        Fixture f;
+        write_table(f.dir.path(), 20);
+        f.play_last_move(21);
+        ResultForm* victory = f.results.form(ResultKind::Victory);
+        QTRY_VERIFY_WITH_TIMEOUT(victory->isVisible(), 5000);
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(victory->windowTitle(), QStringLiteral("Перемога!"));
+        QCOMPARE(victory->Label1->text(), QStringLiteral("21"));
+        QVERIFY(victory->Timer1->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!victory->Image1->isVisible(), 2000); // it blinks
+
+        Records file;
+        file.Read_Records(f.dir.path());
+        QCOMPARE(file.rows[9], (RecordRow{QStringLiteral("Оля"), 21}));
+
+        // Далі: a fresh board of the same type.
+        QTest::mouseClick(victory->Command1, Qt::LeftButton);
+        QVERIFY(!victory->isVisible());
+        QVERIFY(!victory->Timer1->isActive());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(CellCount - count_cells(f.g.Board, Empty), 3);
+        QCOMPARE(f.g.Score1, 0);
+        QCOMPARE(f.window.Label3[3]->text(), QStringLiteral("0"));
+    }
+
+    void no_place_shows_defeat()
+    {
+        Fixture f;
+        write_table(f.dir.path(), 20);
+        f.play_last_move(20);
+        ResultForm* defeat = f.results.form(ResultKind::Defeat);
+        QTRY_VERIFY_WITH_TIMEOUT(defeat->isVisible(), 5000);
+        QCOMPARE(defeat->Label1->text(), QStringLiteral("20"));
+        QVERIFY(!f.results.form(ResultKind::Victory)->isVisible());
+    }
+
+    void records_window_from_the_menu()
+    {
+        Fixture f;
+        write_table(f.dir.path(), 5);
+        f.window.menuItem(QStringLiteral("records_normal"))->trigger();
+        Form10* records = f.results.records_window();
+        QVERIFY(records->isVisible());
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(records->LblName[0]->text(), QStringLiteral(" 1. Рекордсмен 1"));
+        QCOMPARE(records->LblName[9]->text(), QStringLiteral(" 10. Рекордсмен 10"));
+        QCOMPARE(records->LblScore[0]->text(), QStringLiteral("95"));
+        QCOMPARE(records->Image1->pictureName(), QStringLiteral("sub_normal"));
+        QTest::mouseClick(records->Command1, Qt::LeftButton);
+        QVERIFY(!records->isVisible());
+        QVERIFY(f.window.isVisible());
+    }
+};
+
+QTEST_MAIN(ResultWindowsTest)
+#include "test_result_windows.moc"

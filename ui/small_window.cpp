@@ -1,0 +1,63 @@
+#include "ui/small_window.h"
+
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace trevonia {
+
+SmallWindow::SmallWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,
+                         const QString& background, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFixedSize(twips(widthTwips), twips(heightTwips));
+    setModal(false);
+    Background = new PictureBackground(this);
+    Background->setTwips(0, 0, widthTwips, heightTwips);
+    Background->setGeometry(rect());
+    Background->setPicture(background);
+    Command1 = new PictureButton(QStringLiteral("btn_next"), QStringLiteral("btn_next_lit"), this);
+    Command1->setObjectName(QStringLiteral("Command1_0"));
+    Command1->setToolTip(QStringLiteral("Далі"));
+    connect_hover(Background, {Command1});
+}
+
+QLabel* SmallWindow::add_label(const QString& name, int left, int top, int width, int height, qreal points,
+                               bool italic, Qt::Alignment align)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(twips_rect(left, top, width, height));
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setItalic(italic);
+    font.setPointSizeF(points);
+    label->setFont(font);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #ffff00; background: transparent; }"));
+    label->setText(QStringLiteral("000000"));
+    return label;
+}
+
+void SmallWindow::centre_on_owner()
+{
+    if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
+}
+
+void SmallWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    emit closeRequested();
+}
+
+void SmallWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would close the window behind the game's back.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace trevonia
