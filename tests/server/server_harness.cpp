@@ -1,0 +1,174 @@
+#include "server_harness.h"
+
+#include "players/text1251.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace trevonia::test {
+
+namespace {
+// Generous: the machine may be slow and busy with other builds.
+constexpr int TimeoutMs = 60000;
+
+QString right_aligned(const QString& text, int width) {
+    return text.rightJustified(width, QLatin1Char(' '));
+}
+} // namespace
+
+HttpResult http_get(quint16 port, const QByteArray& target) {
+    HttpResult result;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return result;
+    timeval timeout{TimeoutMs / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray response;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray request =
+            "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        qsizetype sent = 0;
+        while (sent < request.size()) {
+            const ssize_t n =
+                ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += n;
+        }
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            response.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    if (headEnd < 0) return result;
+    const QList<QByteArray> lines = response.left(headEnd).split('\n');
+    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+    result.status = statusLine.value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            result.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                  lines.at(i).mid(colon + 1).trimmed());
+    }
+    result.body = response.mid(headEnd + 4);
+    const QByteArray length = result.header("Content-Length");
+    result.ok = length.isEmpty() || length.toLongLong() == result.body.size();
+    return result;
+}
+
+QByteArray code_escaped(const QString& text) {
+    const QByteArray bytes = to1251(text);
+    QByteArray out;
+    for (char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
+            out.append(c);
+        else
+            out.append('%').append(QByteArray::number(b, 16).toUpper().rightJustified(2, '0'));
+    }
+    return out;
+}
+
+ServerProcess::ServerProcess(const QString& dataDir, const QStringList& extraArgs)
+    : dataDir_(dataDir), extraArgs_(extraArgs) {}
+
+ServerProcess::~ServerProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(TimeoutMs);
+    }
+}
+
+bool ServerProcess::start() {
+    process_.setProgram(QStringLiteral(TREVONIA_SERVER_BIN));
+    process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                      QStringLiteral("--data"), dataDir_, QStringLiteral("--threads"),
+                                      QStringLiteral("16")} +
+                          extraArgs_);
+    process_.start();
+    if (!process_.waitForStarted(TimeoutMs)) return false;
+    // The server prints the port it took once it listens.
+    QByteArray out;
+    const QDeadlineTimer deadline(TimeoutMs);
+    while (!out.contains('\n') && !deadline.hasExpired()) {
+        if (!process_.waitForReadyRead(int(deadline.remainingTime()))) break;
+        out += process_.readAllStandardOutput();
+    }
+    const qsizetype colon = out.lastIndexOf(':');
+    port_ = quint16(out.mid(colon + 1).trimmed().toUInt());
+    return out.startsWith("listening on 127.0.0.1:") && port_ != 0;
+}
+
+bool ServerProcess::stop() {
+    if (process_.state() == QProcess::NotRunning) return false;
+    process_.terminate();
+    if (!process_.waitForFinished(TimeoutMs)) return false;
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+QByteArray ServerProcess::log() {
+    log_ += process_.readAllStandardError();
+    return log_;
+}
+
+CliResult run_accounts(const QString& dataDir, const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(TREVONIA_SERVER_BIN), QStringList{QStringLiteral("accounts")} + args +
+                                                           QStringList{QStringLiteral("--data"), dataDir});
+    CliResult result;
+    if (!process.waitForFinished(TimeoutMs)) {
+        process.kill();
+        process.waitForFinished(TimeoutMs);
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString state_text(const StateSpec& spec) {
+    const bool multi = spec.gameType != 4 && spec.gameType != 7;
+    QString text = QString::number(spec.gameType) + (multi ? QStringLiteral("0") : QStringLiteral("1")) +
+                   QString::number(spec.gameState) + QStringLiteral("12") + QStringLiteral("123") +
+                   QStringLiteral("000") + QStringLiteral("1111") + spec.board + spec.board +
+                   QStringLiteral("13.12.2026") + QStringLiteral("12:34:56") + QStringLiteral("110");
+    text += right_aligned(QLatin1Char(' ') + QString::number(spec.score1), 6) + right_aligned(spec.name1, 30);
+    text += right_aligned(QStringLiteral(" 0"), 6) + right_aligned(QStringLiteral(" "), 30);
+    text += right_aligned(spec.address2, 30);
+    text += right_aligned(QStringLiteral(" 0"), 6) + right_aligned(QStringLiteral(" "), 30);
+    text += right_aligned(spec.address3, 30);
+    text += spec.gameCode;
+    if (spec.invitation) text += spec.chatKey;
+    text += spec.chatKey;
+    return text;
+}
+
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The database's own journal changes as it likes; it is not a file a request addresses.
+        if (path.contains(QStringLiteral("/private/"))) continue;
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files.insert(QDir(dir).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+} // namespace trevonia::test

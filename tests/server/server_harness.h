@@ -1,0 +1,72 @@
+#pragma once
+// A real trevonia-server process on 127.0.0.1 with a free port, and a plain HTTP client for it.
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace trevonia::test {
+
+struct HttpResult {
+    bool ok = false; // a complete response arrived
+    int status = 0;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+// One GET of exactly this request target (nothing is re-encoded), on a connection of its own.
+// Safe to call from any thread.
+HttpResult http_get(quint16 port, const QByteArray& target);
+
+// The text as the game puts it into `Code`: windows-1251 bytes, everything but letters and digits
+// percent-encoded.
+QByteArray code_escaped(const QString& text);
+
+class ServerProcess {
+  public:
+    explicit ServerProcess(const QString& dataDir, const QStringList& extraArgs = {});
+    ~ServerProcess(); // kills the process if it still runs
+    bool start();
+    // SIGTERM and wait: true when the process ended by itself with exit code 0.
+    bool stop();
+    quint16 port() const { return port_; }
+    QByteArray log(); // everything written to stderr so far
+    HttpResult get(const QByteArray& target) const { return http_get(port_, target); }
+
+  private:
+    QString dataDir_;
+    QStringList extraArgs_;
+    QProcess process_;
+    quint16 port_ = 0;
+    QByteArray log_;
+};
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+// `trevonia-server accounts ...` against a data folder.
+CliResult run_accounts(const QString& dataDir, const QStringList& args);
+
+// A state text laid out field by field as the game builds it.
+struct StateSpec {
+    int gameType = 4;
+    int gameState = 1;
+    QString gameCode = QStringLiteral("AB12CD34");
+    QString chatKey;         // appended after GameCode
+    bool invitation = false; // GameCode of 12 characters: code + key, then the key again
+    int score1 = 0;
+    QString name1 = QStringLiteral("Тарас");
+    QString address2 = QStringLiteral(" ");
+    QString address3 = QStringLiteral(" ");
+    QString board = QString(30, QLatin1Char('0'));
+};
+QString state_text(const StateSpec& spec);
+
+// Every file under the folder with its content, for before/after comparisons.
+QMap<QString, QByteArray> snapshot(const QString& dir);
+
+} // namespace trevonia::test

@@ -1,0 +1,265 @@
+// Invitations: the join codes mailed in Ukrainian into a Maildir, or through an SMTP relay; addresses
+// checked before mailing; one mail per invitation.
+#include "server_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace trevonia;
+using namespace trevonia::test;
+
+namespace {
+
+StateSpec invitation(int type, const QString& code, const QString& key, const QString& to2,
+                     const QString& to3 = QStringLiteral(" ")) {
+    StateSpec spec;
+    spec.gameType = type;
+    spec.gameState = 2;
+    spec.gameCode = code;
+    spec.chatKey = key;
+    spec.invitation = true;
+    spec.name1 = QStringLiteral("Остап");
+    spec.address2 = to2;
+    spec.address3 = to3;
+    return spec;
+}
+
+QByteArray upload(ServerProcess& server, const StateSpec& spec) {
+    const HttpResult r = server.get("/info.php?Code=" + code_escaped(state_text(spec)));
+    return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
+}
+
+struct Mail {
+    QString to;
+    QString subject;
+    QString body;
+};
+
+// Headers as written, the subject and the body decoded.
+Mail read_mail(const QByteArray& bytes) {
+    Mail mail;
+    const qsizetype split = bytes.indexOf("\r\n\r\n");
+    for (const QByteArray& line : bytes.left(split).split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith("To: ")) mail.to = QString::fromLatin1(l.mid(4));
+        if (l.startsWith("Subject: =?UTF-8?B?"))
+            mail.subject = QString::fromUtf8(QByteArray::fromBase64(l.mid(19).chopped(2)));
+    }
+    mail.body = QString::fromUtf8(QByteArray::fromBase64(bytes.mid(split + 4).replace("\r\n", "")));
+    return mail;
+}
+
+QList<Mail> maildir(const QString& dir) {
+    QList<Mail> mails;
+    const QDir newDir(dir + QStringLiteral("/new"));
+    for (const QString& name : newDir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(newDir.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) mails.append(read_mail(file.readAll()));
+    }
+    return mails;
+}
+
+bool mailed(const QList<Mail>& mails, const QString& to, const QString& code) {
+    for (const Mail& m : mails) {
+        if (m.to == QLatin1Char('<') + to + QLatin1Char('>') && m.body.contains(code) &&
+            m.body.contains(QStringLiteral("Остап")) && m.subject.contains(QStringLiteral("Запрошення")))
+            return true;
+    }
+    return false;
+}
+
+// Just enough of an SMTP relay to take mail on 127.0.0.1.
+class FakeRelay : public QObject {
+  public:
+    QTcpServer listener;
+    QStringList recipients;
+    QList<QByteArray> messages;
+
+    bool start() {
+        connect(&listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = listener.nextPendingConnection())
+                serve(socket);
+        });
+        return listener.listen(QHostAddress::LocalHost, 0);
+    }
+
+  private:
+    void serve(QTcpSocket* socket) {
+        auto buffer = std::make_shared<QByteArray>();
+        auto data = std::make_shared<QByteArray>();
+        auto inData = std::make_shared<bool>(false);
+        socket->write("220 relay ready\r\n");
+        connect(socket, &QTcpSocket::readyRead, this, [=, this] {
+            *buffer += socket->readAll();
+            qsizetype end;
+            while ((end = buffer->indexOf("\r\n")) >= 0) {
+                const QByteArray line = buffer->left(end);
+                buffer->remove(0, end + 2);
+                if (*inData) {
+                    if (line == ".") {
+                        *inData = false;
+                        messages.append(*data);
+                        data->clear();
+                        socket->write("250 queued\r\n");
+                    } else {
+                        *data += line + "\r\n";
+                    }
+                    continue;
+                }
+                const QByteArray verb = line.left(4).toUpper();
+                if (verb == "RCPT")
+                    recipients.append(QString::fromLatin1(line.mid(line.indexOf(':') + 1).trimmed()));
+                if (verb == "DATA") {
+                    *inData = true;
+                    socket->write("354 go on\r\n");
+                } else if (verb == "QUIT") {
+                    socket->write("221 bye\r\n");
+                    socket->disconnectFromHost();
+                } else {
+                    socket->write("250 ok\r\n");
+                }
+            }
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+} // namespace
+
+class ServerMail : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void invitation_mails_each_friend_once();
+    void bad_addresses_get_no_mail_data();
+    void bad_addresses_get_no_mail();
+    void mail_dir_option();
+    void smtp_relay();
+
+  private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ServerProcess> server_;
+    QString mail_;
+};
+
+void ServerMail::initTestCase() {
+    QVERIFY(dir_.isValid());
+    server_ = std::make_unique<ServerProcess>(dir_.path());
+    QVERIFY2(server_->start(), server_->log().constData());
+    mail_ = dir_.filePath(QStringLiteral("mail")); // the default Maildir of the data folder
+}
+
+void ServerMail::cleanupTestCase() {
+    QVERIFY(server_->stop());
+}
+
+void ServerMail::invitation_mails_each_friend_once() {
+    // Two players: one friend, seat "2".
+    QCOMPARE(upload(*server_, invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
+                                         QStringLiteral("friend@example.org"))),
+             "ok");
+    QList<Mail> mails = maildir(mail_);
+    QCOMPARE(mails.size(), 1);
+    QVERIFY(mailed(mails, QStringLiteral("friend@example.org"), QStringLiteral("INVT0001WXY2")));
+    QVERIFY(mails.at(0).body.contains(QStringLiteral("Інтернет-гра, два гравці")));
+
+    // The same first state once more, even with a new time in it, is the same invitation.
+    QCOMPARE(upload(*server_, invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
+                                         QStringLiteral("friend@example.org"))),
+             "ok");
+    // A later state of the game (8-character code) mails nobody.
+    StateSpec running = invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
+                                   QStringLiteral("friend@example.org"));
+    running.invitation = false;
+    running.gameState = 1;
+    QCOMPARE(upload(*server_, running), "ok");
+    QCOMPARE(maildir(mail_).size(), 1);
+
+    // Three players of a rated game: seats 2 and 3 by the position of the address.
+    QCOMPARE(upload(*server_,
+                    invitation(9, QStringLiteral("INVT0002"), QStringLiteral("AB12"),
+                               QStringLiteral("second@example.org"), QStringLiteral("third@example.com.ua"))),
+             "ok");
+    mails = maildir(mail_);
+    QCOMPARE(mails.size(), 3);
+    QVERIFY(mailed(mails, QStringLiteral("second@example.org"), QStringLiteral("INVT0002AB12")));
+    QVERIFY(mailed(mails, QStringLiteral("third@example.com.ua"), QStringLiteral("INVT0002AB13")));
+
+    // A new invitation of the same player (a new key) is mailed again.
+    QCOMPARE(upload(*server_, invitation(5, QStringLiteral("INVT0001"), QStringLiteral("Q9Q9"),
+                                         QStringLiteral("friend@example.org"))),
+             "ok");
+    mails = maildir(mail_);
+    QCOMPARE(mails.size(), 4);
+    QVERIFY(mailed(mails, QStringLiteral("friend@example.org"), QStringLiteral("INVT0001Q9Q2")));
+    // The Maildir stays private to the server.
+    QCOMPARE(QFile::permissions(mail_) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
+void ServerMail::bad_addresses_get_no_mail_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("placeholder") << QStringLiteral("ім'я@сайт");
+    QTest::newRow("no domain dot") << QStringLiteral("friend@localhost");
+    QTest::newRow("no at sign") << QStringLiteral("friend.example.org");
+    QTest::newRow("two recipients") << QStringLiteral("a@b.org,c@d.org");
+    QTest::newRow("angle brackets") << QStringLiteral("a@b.org>,<c@d.org");
+    QTest::newRow("blank inside") << QStringLiteral("a b@example.org");
+    QTest::newRow("empty") << QStringLiteral(" ");
+    QTest::newRow("HTML") << QStringLiteral("<b>x</b>@example.org");
+}
+
+void ServerMail::bad_addresses_get_no_mail() {
+    QFETCH(QString, address);
+    const qsizetype before = maildir(mail_).size();
+    const StateSpec spec = invitation(5, QStringLiteral("BADADDR1"), QStringLiteral("K1K1"), address);
+    // The game itself is stored all the same.
+    QCOMPARE(upload(*server_, spec), "ok");
+    QCOMPARE(server_->get("/internet/two/BADADDR1.inf").status, 200);
+    QCOMPARE(maildir(mail_).size(), before);
+    // The next upload of the same invitation must not mail it either.
+    QCOMPARE(upload(*server_, spec), "ok");
+    QCOMPARE(maildir(mail_).size(), before);
+}
+
+void ServerMail::mail_dir_option() {
+    QTemporaryDir data;
+    const QString elsewhere = data.filePath(QStringLiteral("letters"));
+    ServerProcess server(data.filePath(QStringLiteral("d")), {QStringLiteral("--mail-dir"), elsewhere});
+    QVERIFY2(server.start(), server.log().constData());
+    QCOMPARE(upload(server, invitation(8, QStringLiteral("MDIR0001"), QStringLiteral("ZZZZ"),
+                                       QStringLiteral("pal@example.net"))),
+             "ok");
+    QVERIFY(mailed(maildir(elsewhere), QStringLiteral("pal@example.net"), QStringLiteral("MDIR0001ZZZ2")));
+    QVERIFY(server.stop());
+}
+
+void ServerMail::smtp_relay() {
+    FakeRelay relay;
+    QVERIFY(relay.start());
+    QTemporaryDir data;
+    ServerProcess server(
+        data.path(),
+        {QStringLiteral("--smtp"), QStringLiteral("smtp://127.0.0.1:%1").arg(relay.listener.serverPort())});
+    QVERIFY2(server.start(), server.log().constData());
+    QCOMPARE(upload(server, invitation(6, QStringLiteral("SMTP0001"), QStringLiteral("R2D2"),
+                                       QStringLiteral("one@example.org"), QStringLiteral("two@example.org"))),
+             "ok");
+    QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 2, 60000);
+    QCOMPARE(relay.recipients,
+             (QStringList{QStringLiteral("<one@example.org>"), QStringLiteral("<two@example.org>")}));
+    QList<Mail> mails;
+    for (const QByteArray& m : relay.messages)
+        mails.append(read_mail(m));
+    QVERIFY(mailed(mails, QStringLiteral("one@example.org"), QStringLiteral("SMTP0001R2D2")));
+    QVERIFY(mailed(mails, QStringLiteral("two@example.org"), QStringLiteral("SMTP0001R2D3")));
+    QVERIFY(server.stop());
+    QVERIFY(maildir(data.filePath(QStringLiteral("mail"))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ServerMail)
+#include "test_server_mail.moc"
