@@ -80,6 +80,14 @@ void ServerAccounts::initTestCase() {
 
 void ServerAccounts::cleanupTestCase() {
     QVERIFY(server_->stop());
+    // Everything the server logged over all the tests above.
+    const QByteArray log = server_->log();
+    QVERIFY(log.contains("account: check"));
+    QVERIFY(!token_.isEmpty());
+    for (const QString& secret : {Password, PoorPassword, token_}) {
+        QVERIFY2(!log.contains(secret.toUtf8()), qPrintable(secret));
+        QVERIFY(!log.contains(code_escaped(secret)));
+    }
 }
 
 void ServerAccounts::command_line_data() {
