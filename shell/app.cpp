@@ -2,8 +2,10 @@
 
 #include "game/form2.h"
 #include "outcome/results_ui.h"
+#include "players/data_paths.h"
 #include "players/roster.h"
 #include "shell/sound_effects.h"
+#include "ui/picture_button.h"
 
 #include <QMessageBox>
 #include <QTime>
@@ -29,6 +31,7 @@ App::App(const QString& programFolder, QObject* parent)
 {
     form2 = std::make_unique<Form2>(game, store, random, offline, *sounds);
     results = std::make_unique<Results>(*form2, game, store, offline);
+    Hover::play_click = [this] { sounds->Play_Sound(sound_file(folder, QStringLiteral("blank.wav"))); };
 }
 
 App::~App() = default;
