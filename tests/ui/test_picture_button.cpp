@@ -1,0 +1,74 @@
+// The hover rule: a button lights up and clicks once per visit; the background puts it out.
+#include "ui/small_window.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace trevonia;
+
+namespace {
+
+void move_over(QWidget* w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class PictureButtonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void one_click_per_visit()
+    {
+        int clicks = 0;
+        Hover::play_click = [&] { ++clicks; };
+        Hover::HoverSoundPlayed = false;
+        SmallWindow window(QStringLiteral("Form6"), QStringLiteral("Поразка!"), 6180, 5160, QStringLiteral("defeat"),
+                           nullptr);
+        auto* label = window.add_label(QStringLiteral("Label1"), 3840, 3600, 1935, 735, 20, false, Qt::AlignRight);
+        window.show();
+
+        move_over(window.Background);
+        move_over(window.Command1);
+        move_over(window.Command1);
+        QVERIFY(window.Command1->isLit());
+        QCOMPARE(window.Command1->currentFace(), QStringLiteral("btn_next_lit"));
+        QCOMPARE(clicks, 1);
+
+        move_over(label); // a label on the background is not the background
+        QVERIFY(window.Command1->isLit());
+
+        move_over(window.Background);
+        QVERIFY(!window.Command1->isLit());
+        QCOMPARE(window.Command1->currentFace(), QStringLiteral("btn_next"));
+        move_over(window.Command1);
+        QCOMPARE(clicks, 2);
+        Hover::play_click = nullptr;
+    }
+
+    void two_buttons_share_one_visit()
+    {
+        int clicks = 0;
+        Hover::play_click = [&] { ++clicks; };
+        Hover::HoverSoundPlayed = false;
+        QWidget window;
+        auto* background = new PictureBackground(&window);
+        auto* yes = new PictureButton(QStringLiteral("btn_yes"), QStringLiteral("btn_yes_lit"), &window);
+        auto* no = new PictureButton(QStringLiteral("btn_no"), QStringLiteral("btn_no_lit"), &window);
+        connect_hover(background, {yes, no});
+        move_over(yes);
+        move_over(no); // straight from one button onto the other: no second click
+        QCOMPARE(clicks, 1);
+        QVERIFY(yes->isLit() && no->isLit());
+        move_over(background);
+        QVERIFY(!yes->isLit() && !no->isLit());
+        QVERIFY(!Hover::HoverSoundPlayed);
+        Hover::play_click = nullptr;
+    }
+};
+
+QTEST_MAIN(PictureButtonTest)
+#include "test_picture_button.moc"
