@@ -147,7 +147,7 @@ def make_wall():
     def hidden(x, y, w, h):
         return x > 182 and x + w < 623 and y > 92 and y + h < 470
 
-    stone_wall(svg, rng, 0, 0, 800, 600, skip=hidden)
+    stone_wall(svg, rng, 0, 0, 800, 600, skip=hidden, moss_below=500)
 
     # window surround of bigger dressed stones: lintel, jambs and a sill
     svg.rect(168, 84, 470, 406, MORTAR)

@@ -297,7 +297,7 @@ class Svg:
 
 # ---------------------------------------------------------------- materials
 
-STONE = ['#8a8377', '#7e786e', '#918a7d', '#756f66', '#847b6e', '#6f6a62', '#9a9284']
+STONE = ['#8a8377', '#7e786e', '#918a7d', '#756f66', '#847b6e', '#6f6a62', '#9a9284', '#8d8170', '#69635b']
 MORTAR = '#2f2a25'
 
 
@@ -385,7 +385,7 @@ def stone_block(svg, rng, grain, shadows, lights, x, y, w, h, color, hi=0.16, ja
 
 
 def stone_wall(svg, rng, x0, y0, x1, y1, course=(36, 54), width=(48, 110), palette=STONE,
-               gap=4, skip=None, light=0.0, density=1.0):
+               gap=4, skip=None, light=0.0, density=1.0, moss_below=None):
     """Random ashlar: courses of uneven height, blocks of uneven length.
     'skip(x, y, w, h)' leaves out blocks hidden behind something anyway."""
     svg.rect(x0, y0, x1 - x0, y1 - y0, MORTAR)
@@ -421,6 +421,14 @@ def stone_wall(svg, rng, x0, y0, x1, y1, course=(36, 54), width=(48, 110), palet
         col = jitter(rng, rng.pick(palette), 10)
         stone_block(svg, rng, grain, shadows, lights, bx + gap / 2, by + gap / 2, bw - gap, bh - gap,
                     col, 0.16 + light, density=density)
+        # damp low courses grow moss along the joints
+        if moss_below is not None and by + bh > moss_below and rng.chance(0.6):
+            for _ in range(rng.i(2, 6)):
+                mx = rng.u(bx + 6, bx + bw - 6)
+                my = by + bh - gap / 2 - rng.u(0, 2)
+                grain.add(('#4d5e2a', None, None, 0.55),
+                          smooth_closed(blob_pts(rng, mx, my, rng.u(2, 6), rng.u(1.2, 2.6), 7, 0.35)))
+                grain.add(('#7d8f3e', None, None, 0.45), dot(mx + rng.u(-2, 2), my - rng.u(0.5, 1.5), rng.u(0.5, 1.1)))
     svg.close()
     rims(svg, body, shadows, lights, (1.6, 2), (-0.9, -0.9), mix(MORTAR, '#0d0b09', 0.7),
          mix(MORTAR, '#c8bfb0', 0.45))
