@@ -10,7 +10,7 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
   libbenchmark-dev wrk nginx-light
   xvfb xauth imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-sjfonts fonts-liberation2
 )
 
 missing=()
