@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio> // renameat2
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,9 +40,19 @@ bool write_atomically(const QString& path, const QByteArray& bytes, std::optiona
         ok = ::futimens(fd, times) == 0;
     }
     ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) ::unlink(temp.constData());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    // Swapping the new file in and dropping the old one is as atomic as a rename over it, and spares
+    // ext4 the flush it starts whenever a rename replaces a file.
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.constData());
+        return true;
+    }
+    if (::rename(temp.constData(), target.constData()) == 0) return true;
+    ::unlink(temp.constData());
+    return false;
 }
 
 std::optional<FileContent> read_whole_file(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "server/account_service.h"
 #include "server/chat_page.h"
+#include "server/listen_backlog.h"
 #include "server/log.h"
 #include "server/password_hash.h"
 #include "server/query_code.h"
@@ -148,6 +149,7 @@ int run_server(const Options& options) {
         log_line(QStringLiteral("cannot listen on %1:%2").arg(options.host).arg(options.port));
         return 1;
     }
+    if (!widen_listen_backlog(port)) log_line(QStringLiteral("could not widen the listen backlog"));
     std::printf("listening on %s:%d\n", host.c_str(), port);
     std::fflush(stdout);
     log_line(QStringLiteral("serving %1 on %2:%3").arg(s.folder.root(), options.host).arg(port));

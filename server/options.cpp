@@ -45,6 +45,14 @@ std::optional<Options> parse_options(const QStringList& args, QString* error) {
             options.command.append(arg);
             continue;
         }
+        static const QStringList known = {QStringLiteral("--listen"),         QStringLiteral("--data"),
+                                          QStringLiteral("--mail-dir"),       QStringLiteral("--smtp"),
+                                          QStringLiteral("--mail-from"),      QStringLiteral("--threads"),
+                                          QStringLiteral("--rated-one-limit")};
+        if (!known.contains(arg)) {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
             *error = QStringLiteral("%1 needs a value").arg(arg);
             return std::nullopt;
