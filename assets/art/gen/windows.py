@@ -198,6 +198,8 @@ def make_victory():
                               (346, 30, 0.055, 'red'), (26, 150, 0.06, 'blue'), (388, 132, 0.065, 'green')):
         balloon(svg, cx, top, s, col)
     caps(svg, rng, 206, 100, 'ПЕРЕМОГА!', 44, BLUE, '#ffffff', ow=2.6, weight=1.6)
+    # left of the score, below where the records banner blinks
+    heading(svg, 118, 262, 'Набрані бали:', 28, YELLOW, '#1a1003', ow=2.5, thick=1.2)
     return svg.save('victory.svg')
 
 
