@@ -42,7 +42,6 @@ void AccountService::write_reply(const QString& playerCode, const QString& login
                                  const QString& word) {
     const QString path =
         folder_.file(QStringLiteral("vembo/accounts/") + playerCode + QStringLiteral(".account"));
-    std::lock_guard lock(fileLocks_.lock_for(playerCode));
     if (!write_atomically(path, to1251(build_account_file({login, secret, word}))))
         log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
 }
@@ -59,6 +58,8 @@ Reply AccountService::handle(const QString& code) {
                              .arg(request->gameType)
                              .arg(player, request->login);
 
+    // One operation per player at a time, so the file always answers the latest request.
+    std::lock_guard lock(playerLocks_.lock_for(player));
     const std::optional<Account> account = db_.find(request->login);
     if (!account) {
         write_reply(player, request->login, QString(), reply::LoginNotExist);

@@ -26,7 +26,7 @@ class AccountService {
     const DataFolder& folder_;
     AccountsDb& db_;
     AccountRules rules_;
-    KeyLocks fileLocks_;
+    KeyLocks playerLocks_;
 };
 
 } // namespace trevonia::server
