@@ -167,7 +167,8 @@ def make_defeat():
     shackle(svg, 40, 10, 60)
     shackle(svg, 372, 10, 44)
     caps(svg, rng, 206, 84, 'ПОРАЗКА!', 46, RED, '#1a0303', ow=2.5, weight=1.6, drips=4)
-    heading(svg, 206, 140, 'Набрані бали:', 30, YELLOW, '#1a1003', ow=2.5, thick=1.2)
+    # lower left, on the score's line
+    heading(svg, 118, 262, 'Набрані бали:', 28, YELLOW, '#1a1003', ow=2.5, thick=1.2)
     burst_balloon(svg, 14, 334, 'red', 0.9)
     return svg.save('defeat.svg')
 
