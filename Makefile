@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench install clean
 
 all: build
 
@@ -19,6 +19,11 @@ test: build
 
 bench: build
 	@$(BUILD)/tests/game/bench_rules
+
+# Installs for the current user (PREFIX=/usr/local as root for everyone).
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
