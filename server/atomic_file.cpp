@@ -28,11 +28,11 @@ bool write_all(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified) {
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = QFile::encodeName(QFileInfo(path).path()) + '/' + TempPrefix + "XXXXXX";
+StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified)
+    : target_(QFile::encodeName(target)) {
+    QByteArray temp = QFile::encodeName(QFileInfo(target).path()) + '/' + TempPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return;
     // Served files must be readable by a web server running as another user.
     bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, bytes);
     if (ok && modified) {
@@ -40,19 +40,30 @@ bool write_atomically(const QString& path, const QByteArray& bytes, std::optiona
         ok = ::futimens(fd, times) == 0;
     }
     ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    if (ok)
+        temp_ = temp;
+    else
         ::unlink(temp.constData());
-        return false;
-    }
-    // Swapping the new file in and dropping the old one is as atomic as a rename over it, and spares
-    // ext4 the flush it starts whenever a rename replaces a file.
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.constData());
+}
+
+StagedFile::~StagedFile() {
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+}
+
+bool StagedFile::commit() {
+    if (temp_.isEmpty()) return false;
+    // Swapping the new file in is as atomic as a rename over the old one, and spares ext4 the flush
+    // it starts whenever a rename replaces a file. The old content stays under the temporary name.
+    if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(), RENAME_EXCHANGE) == 0)
         return true;
-    }
-    if (::rename(temp.constData(), target.constData()) == 0) return true;
-    ::unlink(temp.constData());
-    return false;
+    if (::rename(temp_.constData(), target_.constData()) != 0) return false;
+    temp_.clear();
+    return true;
+}
+
+bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified) {
+    StagedFile file(path, bytes, modified);
+    return file.commit();
 }
 
 std::optional<FileContent> read_whole_file(const QString& path) {

@@ -8,8 +8,25 @@
 
 namespace trevonia::server {
 
-// Writes a temporary file beside the target and renames it over the target, optionally with a given
-// modification time. False when the disk refused.
+// A new content written beside its target, put in place by commit(). Writing happens before any lock
+// is taken; only the commit needs to be ordered against other writers of the same file.
+class StagedFile {
+  public:
+    StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified = {});
+    // Removes what is left under the temporary name: the replaced content, or an uncommitted file.
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool ok() const { return !temp_.isEmpty(); }
+    bool commit();
+
+  private:
+    QByteArray target_;
+    QByteArray temp_;
+};
+
+// Stages and commits at once, optionally with a given modification time. False when the disk refused.
 bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified = {});
 
 struct FileContent {

@@ -49,32 +49,43 @@ Reply StateUpload::handle(const QString& state, const QByteArray& bytes) {
     const bool finished = status == 7 && (type == 4 || type == 7);
     const bool invitation = status == 2 && players_of_type(type) > 1 && state_is_invitation(state);
 
-    std::lock_guard lock(gameLocks_.lock_for(path));
-    QString previous;
-    if (finished || invitation) {
-        if (const std::optional<FileContent> content = read_whole_file(path))
-            previous = from1251(content->bytes);
-    }
-    if (!write_atomically(path, bytes)) {
+    if (!finished && !invitation) {
+        if (writes_.write_latest(path, bytes)) return done_reply();
         log_line(QStringLiteral("state: cannot write %1").arg(path));
         return error_page(500, "Не вдалося зберегти стан гри.");
     }
-    // A retried upload of the same invitation or of the same finished game must not count twice.
-    if (invitation && !(state_is_invitation(previous) && state_chat_key(previous) == state_chat_key(state)))
-        send_invitations(state);
-    if (finished && state_game_state(previous) != 7) {
-        const std::optional<int> score = state_score1(state);
-        if (score && *score > 0 && *score <= 32767) {
-            const int place = records_.enter(type, RecordRow{state_name1(state), *score});
-            log_line(QStringLiteral("records: game %1 of type %2 with %3 points took place %4")
-                         .arg(code)
-                         .arg(type)
-                         .arg(*score)
-                         .arg(place));
-            if (place > 0 && type == 7) db_.add_known_result(code, 110 - 10 * place);
-        }
+    // These look at the state they replace, so they run alone on the file.
+    const bool written = writes_.exclusive(path, [&] {
+        StagedFile file(path, bytes);
+        QString previous;
+        if (const std::optional<FileContent> content = read_whole_file(path))
+            previous = from1251(content->bytes);
+        if (!file.commit()) return false;
+        // A retried upload of the same invitation or of the same finished game must not count twice.
+        if (invitation &&
+            !(state_is_invitation(previous) && state_chat_key(previous) == state_chat_key(state)))
+            send_invitations(state);
+        if (finished && state_game_state(previous) != 7) enter_records(state);
+        return true;
+    });
+    if (!written) {
+        log_line(QStringLiteral("state: cannot write %1").arg(path));
+        return error_page(500, "Не вдалося зберегти стан гри.");
     }
     return done_reply();
+}
+
+void StateUpload::enter_records(const QString& state) {
+    const int type = state_game_type(state);
+    const std::optional<int> score = state_score1(state);
+    if (!score || *score <= 0 || *score > 32767) return;
+    const int place = records_.enter(type, RecordRow{state_name1(state), *score});
+    log_line(QStringLiteral("records: game %1 of type %2 with %3 points took place %4")
+                 .arg(state_game_code(state))
+                 .arg(type)
+                 .arg(*score)
+                 .arg(place));
+    if (place > 0 && type == 7) db_.add_known_result(state_game_code(state), 110 - 10 * place);
 }
 
 void StateUpload::send_invitations(const QString& state) {

@@ -3,7 +3,7 @@
 // finished one-player games into the records tables.
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
-#include "server/key_locks.h"
+#include "server/game_writes.h"
 #include "server/mailer.h"
 #include "server/records_store.h"
 #include "server/reply.h"
@@ -22,13 +22,14 @@ class StateUpload {
 
   private:
     void send_invitations(const QString& state);
+    void enter_records(const QString& state);
 
     const DataFolder& folder_;
     RecordsStore& records_;
     AccountsDb& db_;
     Mailer& mailer_;
     QString mailFrom_;
-    KeyLocks gameLocks_;
+    GameWrites writes_;
 };
 
 } // namespace trevonia::server
