@@ -6,10 +6,10 @@
 #include <QString>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <map>
 
 namespace trevonia::server {
 

@@ -140,20 +140,21 @@ CliResult run_accounts(const QString& dataDir, const QStringList& args) {
     return result;
 }
 
-QString state_text(const StateSpec& spec) {
-    const bool multi = spec.gameType != 4 && spec.gameType != 7;
-    QString text = QString::number(spec.gameType) + (multi ? QStringLiteral("0") : QStringLiteral("1")) +
-                   QString::number(spec.gameState) + QStringLiteral("12") + QStringLiteral("123") +
-                   QStringLiteral("000") + QStringLiteral("1111") + spec.board + spec.board +
+QString state_text(const SampleState& sample) {
+    const bool multi = sample.gameType != 4 && sample.gameType != 7;
+    QString text = QString::number(sample.gameType) + (multi ? QStringLiteral("0") : QStringLiteral("1")) +
+                   QString::number(sample.gameState) + QStringLiteral("12") + QStringLiteral("123") +
+                   QStringLiteral("000") + QStringLiteral("1111") + sample.board + sample.board +
                    QStringLiteral("13.12.2026") + QStringLiteral("12:34:56") + QStringLiteral("110");
-    text += right_aligned(QLatin1Char(' ') + QString::number(spec.score1), 6) + right_aligned(spec.name1, 30);
+    text +=
+        right_aligned(QLatin1Char(' ') + QString::number(sample.score1), 6) + right_aligned(sample.name1, 30);
     text += right_aligned(QStringLiteral(" 0"), 6) + right_aligned(QStringLiteral(" "), 30);
-    text += right_aligned(spec.address2, 30);
+    text += right_aligned(sample.address2, 30);
     text += right_aligned(QStringLiteral(" 0"), 6) + right_aligned(QStringLiteral(" "), 30);
-    text += right_aligned(spec.address3, 30);
-    text += spec.gameCode;
-    if (spec.invitation) text += spec.chatKey;
-    text += spec.chatKey;
+    text += right_aligned(sample.address3, 30);
+    text += sample.gameCode;
+    if (sample.invitation) text += sample.chatKey;
+    text += sample.chatKey;
     return text;
 }
 

@@ -52,7 +52,7 @@ struct CliResult {
 CliResult run_accounts(const QString& dataDir, const QStringList& args);
 
 // A state text laid out field by field as the game builds it.
-struct StateSpec {
+struct SampleState {
     int gameType = 4;
     int gameState = 1;
     QString gameCode = QStringLiteral("AB12CD34");
@@ -64,7 +64,7 @@ struct StateSpec {
     QString address3 = QStringLiteral(" ");
     QString board = QString(30, QLatin1Char('0'));
 };
-QString state_text(const StateSpec& spec);
+QString state_text(const SampleState& sample);
 
 // Every file under the folder with its content, for before/after comparisons.
 QMap<QString, QByteArray> snapshot(const QString& dir);

@@ -269,14 +269,14 @@ void ServerAccounts::awards_of_one_player_games_follow_the_records() {
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("200")}).exitCode,
              0);
     auto finish = [&](int score) {
-        StateSpec spec;
-        spec.gameType = 7;
-        spec.gameCode = player;
-        spec.score1 = score;
-        spec.gameState = 1;
-        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(spec))).status, 200);
-        spec.gameState = 7;
-        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(spec))).status, 200);
+        SampleState sample;
+        sample.gameType = 7;
+        sample.gameCode = player;
+        sample.score1 = score;
+        sample.gameState = 1;
+        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(sample))).status, 200);
+        sample.gameState = 7;
+        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(sample))).status, 200);
     };
 
     // A paid game that took place 1 is worth 100, once.

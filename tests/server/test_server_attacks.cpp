@@ -15,20 +15,20 @@ namespace {
 
 const QString SafeCode = QStringLiteral("SAFE0001");
 
-StateSpec safe_game() {
-    StateSpec spec;
-    spec.gameType = 5;
-    spec.gameCode = SafeCode;
-    spec.chatKey = QStringLiteral("KEY1");
-    spec.name1 = QStringLiteral("Охоронець");
-    return spec;
+SampleState safe_game() {
+    SampleState sample;
+    sample.gameType = 5;
+    sample.gameCode = SafeCode;
+    sample.chatKey = QStringLiteral("KEY1");
+    sample.name1 = QStringLiteral("Охоронець");
+    return sample;
 }
 
 QByteArray info(const QByteArray& escaped) {
     return "/info.php?Code=" + escaped;
 }
-QByteArray state_escaped(const StateSpec& spec) {
-    return code_escaped(state_text(spec));
+QByteArray state_escaped(const SampleState& sample) {
+    return code_escaped(state_text(sample));
 }
 
 } // namespace
@@ -75,25 +75,26 @@ void ServerAttacks::malformed_requests_change_nothing_data() {
     QTest::addColumn<int>("status");
 
     const QString good = state_text(safe_game());
-    auto with = [](StateSpec spec, auto change) {
-        change(spec);
-        return state_escaped(spec);
+    auto with = [](SampleState sample, auto change) {
+        change(sample);
+        return state_escaped(sample);
     };
     QTest::newRow("state too short") << info(code_escaped(good.left(200))) << 400;
     QTest::newRow("state cut before the code") << info(code_escaped(good.left(268))) << 400;
-    QTest::newRow("local game type") << info(with(safe_game(), [](StateSpec& s) { s.gameType = 3; })) << 400;
+    QTest::newRow("local game type") << info(with(safe_game(), [](SampleState& s) { s.gameType = 3; }))
+                                     << 400;
     QTest::newRow("type not a digit") << info(code_escaped(QLatin1Char('X') + good.mid(1))) << 400;
     QTest::newRow("board not digits")
-        << info(with(safe_game(), [](StateSpec& s) { s.board[4] = u'x'; })) << 400;
+        << info(with(safe_game(), [](SampleState& s) { s.board[4] = u'x'; })) << 400;
     QTest::newRow("dots in the code")
-        << info(with(safe_game(), [](StateSpec& s) { s.gameCode = QStringLiteral("../../AB"); })) << 400;
+        << info(with(safe_game(), [](SampleState& s) { s.gameCode = QStringLiteral("../../AB"); })) << 400;
     QTest::newRow("slashes in the code")
-        << info(with(safe_game(), [](StateSpec& s) { s.gameCode = QStringLiteral("A/../SAF"); })) << 400;
-    QTest::newRow("lower-case code") << info(with(safe_game(), [](StateSpec& s) {
+        << info(with(safe_game(), [](SampleState& s) { s.gameCode = QStringLiteral("A/../SAF"); })) << 400;
+    QTest::newRow("lower-case code") << info(with(safe_game(), [](SampleState& s) {
         s.gameCode = QStringLiteral("safe0001");
     })) << 400;
     QTest::newRow("path after the key")
-        << info(with(safe_game(), [](StateSpec& s) { s.chatKey = QStringLiteral("K/.."); })) << 400;
+        << info(with(safe_game(), [](SampleState& s) { s.chatKey = QStringLiteral("K/.."); })) << 400;
     QTest::newRow("too long") << info(code_escaped(good + QStringLiteral("ABCDEFGHIJ"))) << 400;
     QTest::newRow("web page as a state")
         << info(code_escaped(QStringLiteral("<html><body>").leftJustified(276, u'x'))) << 400;

@@ -135,15 +135,15 @@ void ServerContract::state_upload_is_served_back_data() {
 void ServerContract::state_upload_is_served_back() {
     QFETCH(int, type);
     QFETCH(QByteArray, folder);
-    StateSpec spec;
-    spec.gameType = type;
-    spec.gameCode = QStringLiteral("S%1T0KLMN").arg(type);
-    spec.chatKey = type == 4 || type == 7 ? QString() : QStringLiteral("Q7RS");
-    spec.name1 = QStringLiteral("Ґанна Їжак <b>");
-    spec.score1 = 40 + type;
-    const QString first = state_text(spec);
+    SampleState sample;
+    sample.gameType = type;
+    sample.gameCode = QStringLiteral("S%1T0KLMN").arg(type);
+    sample.chatKey = type == 4 || type == 7 ? QString() : QStringLiteral("Q7RS");
+    sample.name1 = QStringLiteral("Ґанна Їжак <b>");
+    sample.score1 = 40 + type;
+    const QString first = state_text(sample);
     QVERIFY(server_->get(info_target(first)).status == 200);
-    const QByteArray file = "/" + folder + spec.gameCode.toLatin1() + ".inf";
+    const QByteArray file = "/" + folder + sample.gameCode.toLatin1() + ".inf";
     HttpResult r = server_->get(file);
     QCOMPARE(r.status, 200);
     QCOMPARE(r.body, to1251(first)); // byte for byte, windows-1251
@@ -151,9 +151,9 @@ void ServerContract::state_upload_is_served_back() {
     QVERIFY2(http_time(r.header("Last-Modified")).isValid(), r.header("Last-Modified").constData());
 
     // The next turn replaces it.
-    spec.board = QStringLiteral("123").repeated(10);
-    spec.score1 += 10;
-    const QString next = state_text(spec);
+    sample.board = QStringLiteral("123").repeated(10);
+    sample.score1 += 10;
+    const QString next = state_text(sample);
     QCOMPARE(server_->get(info_target(next)).status, 200);
     r = server_->get(file);
     QCOMPARE(r.body, to1251(next));
@@ -169,17 +169,17 @@ void ServerContract::finished_games_enter_the_records_once_data() {
 void ServerContract::finished_games_enter_the_records_once() {
     QFETCH(int, type);
     QFETCH(QByteArray, table);
-    StateSpec spec;
-    spec.gameType = type;
-    spec.gameCode = QStringLiteral("REC%1AAAA").arg(type);
-    spec.name1 = QStringLiteral("Богдан");
+    SampleState sample;
+    sample.gameType = type;
+    sample.gameCode = QStringLiteral("REC%1AAAA").arg(type);
+    sample.name1 = QStringLiteral("Богдан");
 
     auto play_and_finish = [&](int score) {
-        spec.gameState = 1;
-        spec.score1 = score;
-        QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
-        spec.gameState = 7;
-        QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
+        sample.gameState = 1;
+        sample.score1 = score;
+        QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
+        sample.gameState = 7;
+        QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     };
     play_and_finish(120);
     QList<RecordRow> rows = records(server_->get(table));
@@ -187,11 +187,11 @@ void ServerContract::finished_games_enter_the_records_once() {
     QCOMPARE(rows.value(1), RecordRow{});
 
     // The same finished state uploaded again is the same game.
-    QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     QCOMPARE(records(server_->get(table)), rows);
 
     // The next finished game takes its own place.
-    spec.name1 = QStringLiteral("Ярина");
+    sample.name1 = QStringLiteral("Ярина");
     play_and_finish(300);
     rows = records(server_->get(table));
     QCOMPARE(rows.value(0), (RecordRow{QStringLiteral("Ярина"), 300}));
@@ -199,29 +199,29 @@ void ServerContract::finished_games_enter_the_records_once() {
     QCOMPARE(rows.value(2), RecordRow{});
 
     // Running states, finished games of two players and reports without a place change nothing.
-    spec.gameState = 1;
-    spec.score1 = 999;
-    QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
-    StateSpec two = spec;
+    sample.gameState = 1;
+    sample.score1 = 999;
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
+    SampleState two = sample;
     two.gameType = type + 1;
     two.gameState = 7;
     two.chatKey = QStringLiteral("ABCD");
     QCOMPARE(server_->get(info_target(state_text(two))).status, 200);
-    spec.gameState = 0;
-    spec.score1 = 0;
-    QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
+    sample.gameState = 0;
+    sample.score1 = 0;
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     QCOMPARE(records(server_->get(table)), rows);
 }
 
 void ServerContract::chat_page_grows_with_escaped_lines() {
-    StateSpec spec;
-    spec.gameType = 8;
-    spec.gameState = 2;
-    spec.gameCode = QStringLiteral("CHAT0001");
-    spec.chatKey = QStringLiteral("K3Y9");
-    spec.invitation = true;
-    spec.address2 = QStringLiteral("friend@example.org");
-    QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
+    SampleState sample;
+    sample.gameType = 8;
+    sample.gameState = 2;
+    sample.gameCode = QStringLiteral("CHAT0001");
+    sample.chatKey = QStringLiteral("K3Y9");
+    sample.invitation = true;
+    sample.address2 = QStringLiteral("friend@example.org");
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     const QByteArray page = "/vembo/two/CHAT0001K3Y.html";
     QCOMPARE(server_->get(page).status, 404); // created by the first line
 
@@ -279,24 +279,24 @@ void ServerContract::chat_needs_a_known_game_data() {
 void ServerContract::chat_needs_a_known_game() {
     QFETCH(QString, line);
     QFETCH(QByteArray, page);
-    StateSpec spec;
-    spec.gameType = 5;
-    spec.gameCode = QStringLiteral("KNOWN001");
-    spec.chatKey = QStringLiteral("ABCD");
-    QCOMPARE(server_->get(info_target(state_text(spec))).status, 200);
+    SampleState sample;
+    sample.gameType = 5;
+    sample.gameCode = QStringLiteral("KNOWN001");
+    sample.chatKey = QStringLiteral("ABCD");
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     QCOMPARE(server_->get(chat_target(line)).status, 404);
     QCOMPARE(server_->get(page).status, 404);
 }
 
 void ServerContract::two_clients_upload_the_same_game_at_once() {
     // Two seats keep uploading the same game and adding chat lines to it at the same moment.
-    StateSpec a;
+    SampleState a;
     a.gameType = 6;
     a.gameCode = QStringLiteral("RACE0001");
     a.chatKey = QStringLiteral("RC01");
     a.name1 = QStringLiteral("Перший");
     a.score1 = 11;
-    StateSpec b = a;
+    SampleState b = a;
     b.name1 = QStringLiteral("Другий гравець з довгим ім'ям");
     b.score1 = 22222;
     b.board = QStringLiteral("321").repeated(10);
@@ -338,10 +338,10 @@ void ServerContract::two_clients_upload_the_same_game_at_once() {
 }
 
 void ServerContract::many_clients_at_once() {
-    StateSpec spec;
-    spec.gameType = 4;
-    spec.gameCode = QStringLiteral("MANY0001");
-    const QString text = state_text(spec);
+    SampleState sample;
+    sample.gameType = 4;
+    sample.gameCode = QStringLiteral("MANY0001");
+    const QString text = state_text(sample);
     QCOMPARE(server_->get(info_target(text)).status, 200);
     constexpr int Clients = 24;
     constexpr int Requests = 20;

@@ -14,22 +14,22 @@ using namespace trevonia::test;
 
 namespace {
 
-StateSpec invitation(int type, const QString& code, const QString& key, const QString& to2,
-                     const QString& to3 = QStringLiteral(" ")) {
-    StateSpec spec;
-    spec.gameType = type;
-    spec.gameState = 2;
-    spec.gameCode = code;
-    spec.chatKey = key;
-    spec.invitation = true;
-    spec.name1 = QStringLiteral("Остап");
-    spec.address2 = to2;
-    spec.address3 = to3;
-    return spec;
+SampleState invitation(int type, const QString& code, const QString& key, const QString& to2,
+                       const QString& to3 = QStringLiteral(" ")) {
+    SampleState sample;
+    sample.gameType = type;
+    sample.gameState = 2;
+    sample.gameCode = code;
+    sample.chatKey = key;
+    sample.invitation = true;
+    sample.name1 = QStringLiteral("Остап");
+    sample.address2 = to2;
+    sample.address3 = to3;
+    return sample;
 }
 
-QByteArray upload(ServerProcess& server, const StateSpec& spec) {
-    const HttpResult r = server.get("/info.php?Code=" + code_escaped(state_text(spec)));
+QByteArray upload(ServerProcess& server, const SampleState& sample) {
+    const HttpResult r = server.get("/info.php?Code=" + code_escaped(state_text(sample)));
     return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
 }
 
@@ -173,8 +173,8 @@ void ServerMail::invitation_mails_each_friend_once() {
                                          QStringLiteral("friend@example.org"))),
              "ok");
     // A later state of the game (8-character code) mails nobody.
-    StateSpec running = invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
-                                   QStringLiteral("friend@example.org"));
+    SampleState running = invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
+                                     QStringLiteral("friend@example.org"));
     running.invitation = false;
     running.gameState = 1;
     QCOMPARE(upload(*server_, running), "ok");
@@ -216,13 +216,13 @@ void ServerMail::bad_addresses_get_no_mail_data() {
 void ServerMail::bad_addresses_get_no_mail() {
     QFETCH(QString, address);
     const qsizetype before = maildir(mail_).size();
-    const StateSpec spec = invitation(5, QStringLiteral("BADADDR1"), QStringLiteral("K1K1"), address);
+    const SampleState sample = invitation(5, QStringLiteral("BADADDR1"), QStringLiteral("K1K1"), address);
     // The game itself is stored all the same.
-    QCOMPARE(upload(*server_, spec), "ok");
+    QCOMPARE(upload(*server_, sample), "ok");
     QCOMPARE(server_->get("/internet/two/BADADDR1.inf").status, 200);
     QCOMPARE(maildir(mail_).size(), before);
     // The next upload of the same invitation must not mail it either.
-    QCOMPARE(upload(*server_, spec), "ok");
+    QCOMPARE(upload(*server_, sample), "ok");
     QCOMPARE(maildir(mail_).size(), before);
 }
 
