@@ -7,11 +7,15 @@
 #include "players/saved_games.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace trevonia {
 
+class BoxDialogs;
+class Form1;
 class Form2;
+class GameMenu;
 class Results;
 class SoundEffects;
 
@@ -21,8 +25,12 @@ public:
     explicit App(const QString& programFolder, QObject* parent = nullptr);
     ~App() override;
 
-    // Prepares the data folder and opens the first window; false when the game cannot start.
+    // The start-up: seeds the random numbers, checks the players file and opens the start window;
+    // false when the game cannot start.
     bool start();
+
+    // Filled by the sound layer: switches music, game sounds and commentary on and starts the music.
+    std::function<void()> set_options_and_start_music;
 
     const QString folder;
     Game game;
@@ -31,8 +39,11 @@ public:
     SavedGames store;
     NetworkPlay offline;
     std::unique_ptr<SoundEffects> sounds;
+    std::unique_ptr<BoxDialogs> dialogs;
     std::unique_ptr<Form2> form2;
     std::unique_ptr<Results> results;
+    std::unique_ptr<Form1> form1;
+    std::unique_ptr<GameMenu> menu;
 };
 
 } // namespace trevonia

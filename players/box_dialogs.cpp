@@ -1,0 +1,38 @@
+#include "players/box_dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace trevonia {
+
+namespace {
+
+const QString Title = QStringLiteral("Увага!");
+
+} // namespace
+
+bool BoxDialogs::ask_yes_no(const QString& text) {
+    QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Ні"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString BoxDialogs::ask_text(const QString& prompt) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(Title);
+    box.setLabelText(prompt);
+    box.setOkButtonText(QStringLiteral("Гаразд"));
+    box.setCancelButtonText(QStringLiteral("Скасувати"));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+void BoxDialogs::warn(const QString& line1, const QString& line2) {
+    QMessageBox::warning(QApplication::activeWindow(), Title, line1 + '\n' + line2);
+}
+
+} // namespace trevonia

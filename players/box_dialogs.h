@@ -1,0 +1,14 @@
+#pragma once
+// The game's real message and input boxes, over whichever game window is active.
+#include "players/dialogs.h"
+
+namespace trevonia {
+
+class BoxDialogs : public Dialogs {
+  public:
+    bool ask_yes_no(const QString& text) override;
+    QString ask_text(const QString& prompt) override;
+    void warn(const QString& line1, const QString& line2) override;
+};
+
+} // namespace trevonia

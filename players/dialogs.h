@@ -1,0 +1,19 @@
+#pragma once
+// Message and input boxes as the game logic sees them. The game shows real boxes; tests answer
+// from a script, so no test ever waits on a modal box.
+#include <QString>
+
+namespace trevonia {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // A Yes/No question titled "Увага!"; true for Yes.
+    virtual bool ask_yes_no(const QString& text) = 0;
+    // An input box titled "Увага!" with an empty default; an empty text when cancelled.
+    virtual QString ask_text(const QString& prompt) = 0;
+    // A message titled "Увага!": two lines, the trouble and what to do about it.
+    virtual void warn(const QString& line1, const QString& line2) = 0;
+};
+
+} // namespace trevonia

@@ -1,0 +1,51 @@
+#include "players/game_menu.h"
+
+#include "game/form2.h"
+#include "players/form1.h"
+#include "players/new_game_command.h"
+
+#include <QAction>
+
+namespace trevonia {
+
+GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs) {
+    const char* const items[] = {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three"};
+    for (int type = 1; type <= 3; ++type) {
+        QAction* item = form2_.menuItem(QString::fromLatin1(items[type - 1]));
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, type] { new_game_command(type); });
+    }
+    QAction* change = form2_.menuItem(QStringLiteral("change_user"));
+    change->setEnabled(true);
+    connect(change, &QAction::triggered, this, &GameMenu::change_user1);
+    form1_.open_game_window = [this] { open_game_window(); };
+}
+
+void GameMenu::new_game_command(int type) {
+    new_normal_game(form2_.flow(), form2_, dialogs_, type);
+}
+
+void GameMenu::change_user1() {
+    form2_.hide();
+    form1_.show_question();
+    form1_.show();
+    form1_.raise();
+    form1_.activateWindow();
+}
+
+void GameMenu::open_game_window() {
+    form1_.hide();
+    // A move of the previous player may still be finishing; the new player's game starts settled.
+    for (GameTimer t :
+         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
+        form2_.set_timer(t, false);
+    form2_.set_cells_enabled(true);
+    form2_.set_chat_controls_visible(false);
+    form2_.show();
+    form2_.raise();
+    form2_.activateWindow();
+    form2_.new_game();
+}
+
+} // namespace trevonia

@@ -1,0 +1,121 @@
+#include "players/new_game_command.h"
+
+#include "game/game_flow.h"
+#include "players/dialogs.h"
+#include "players/registration.h"
+#include "players/saved_games.h"
+#include "players/slot.h"
+
+namespace trevonia {
+
+namespace {
+
+struct StartRow {
+    const char* words;
+    int mySeat; // 0: keeps its value
+    int currentPlayer;
+    int savedNext[3];
+    int feePaid[3];
+    int seated[3];
+    bool localNames; // player 1 is the signed-in player and the game's code is the player's code
+};
+
+const StartRow StartRows[10] = {
+    {},
+    {"звичайна, один гравець", 1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
+    {"звичайна, два гравці", 1, 1, {1, 2, 3}, {1, 1, 0}, {1, 1, 0}, true},
+    {"звичайна, три гравці", 1, 1, {1, 2, 3}, {1, 1, 1}, {1, 1, 1}, true},
+    {"Інтернет-гра, один гравець", 1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
+    {"Інтернет-гра, два гравці", 0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
+    {"Інтернет-гра, три гравці", 0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
+    {"vembo-гра!, один гравець", 1, 1, {1, 2, 3}, {0, 0, 0}, {1, 0, 0}, true},
+    {"vembo-гра!, два гравці", 0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
+    {"vembo-гра!, три гравці", 0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
+};
+
+QString blank_if_empty(const QString& name) {
+    return name.isEmpty() ? QStringLiteral(" ") : name;
+}
+
+} // namespace
+
+QString game_type_words(int type) {
+    return type >= 1 && type <= 9 ? QString::fromUtf8(StartRows[type].words) : QString();
+}
+
+QString new_game_question(int type) {
+    return QStringLiteral("Результати попередньої гри (") + game_type_words(type) +
+           QStringLiteral(") будуть втрачені!\nВи дійсно бажаєте почати нову гру?");
+}
+
+void set_starting_values(Game& g, int type, const QString& name2, const QString& name3) {
+    if (type < 1 || type > 9) return;
+    const StartRow& row = StartRows[type];
+    g.GameType = type;
+    g.GameState = 0;
+    g.LastPlayer = 1;
+    g.MoveFromX = g.MoveFromY = g.MoveToX = g.MoveToY = 1;
+    QString empty;
+    for (int i = 0; i < CellCount; ++i)
+        empty += QStringLiteral(" 0");
+    g.BoardText = g.TurnBoardText = empty;
+    g.Score1 = g.Score2 = g.Score3 = 0;
+    g.InviteAddress2 = g.InviteAddress3 = QStringLiteral(" ");
+
+    if (row.mySeat) g.MySeat = row.mySeat;
+    g.CurrentPlayer = row.currentPlayer;
+    g.SavedNext1 = row.savedNext[0];
+    g.SavedNext2 = row.savedNext[1];
+    g.SavedNext3 = row.savedNext[2];
+    g.FeePaid1 = row.feePaid[0];
+    g.FeePaid2 = row.feePaid[1];
+    g.FeePaid3 = row.feePaid[2];
+    g.Seated1 = row.seated[0];
+    g.Seated2 = row.seated[1];
+    g.Seated3 = row.seated[2];
+    g.PlayerName1 = row.localNames ? g.PlayerName : QStringLiteral(" ");
+    const bool named = is_local(type);
+    g.PlayerName2 = named && players_of(type) >= 2 ? blank_if_empty(name2) : QStringLiteral(" ");
+    g.PlayerName3 = named && players_of(type) == 3 ? blank_if_empty(name3) : QStringLiteral(" ");
+    g.GameCode = row.localNames ? g.PlayerCode : QStringLiteral("00000000");
+}
+
+QString ask_player_name(Dialogs& dialogs, int n) {
+    const QString prompt = QStringLiteral("Введіть ім'я гравця № %1:").arg(n);
+    for (;;) {
+        const QString typed = dialogs.ask_text(prompt);
+        switch (check_name(typed)) {
+        case NameCheck::Ok:
+            return cut_name(typed);
+        case NameCheck::Blank:
+            break;
+        case NameCheck::NotIn1251:
+            dialogs.warn(name_not_in1251_line1(), name_not_in1251_line2());
+            break;
+        }
+    }
+}
+
+bool new_normal_game(GameFlow& flow, BoardView& view, Dialogs& dialogs, int type) {
+    if (!is_local(type)) return false;
+    Game& g = flow.game();
+    // Whatever the saved state digit says, a game that could be continued is never thrown away unasked.
+    flow.store().Load_Session_Info(g);
+    if (slot_state(g.SaveSlots[type]) != 0 && !dialogs.ask_yes_no(new_game_question(type))) return false;
+
+    // The old game is given up: a move still walking or bursting must not finish into the new one.
+    for (GameTimer t :
+         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
+        view.set_timer(t, false);
+    view.set_cells_enabled(true);
+
+    QString name2, name3;
+    if (players_of(type) >= 2) name2 = ask_player_name(dialogs, 2);
+    if (players_of(type) == 3) name3 = ask_player_name(dialogs, 3);
+    set_starting_values(g, type, name2, name3);
+    flow.save();
+    flow.new_game();
+    return true;
+}
+
+} // namespace trevonia

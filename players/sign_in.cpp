@@ -1,0 +1,38 @@
+#include "players/sign_in.h"
+
+#include "players/saved_games.h"
+#include "players/slot.h"
+
+namespace trevonia {
+
+QString save_key(const QString& savedDate, const QString& savedTime) {
+    return savedDate.mid(6, 4) + savedDate.mid(3, 2) + savedDate.mid(0, 2) + savedTime;
+}
+
+int most_recent_game_type(const std::array<QString, 10>& saveSlots) {
+    auto key_of = [&](int type) {
+        // Read into a scratch state: the live game must not take on nine other games on the way.
+        Game scratch;
+        read_slot(saveSlots[type], scratch);
+        return save_key(scratch.SavedDate, scratch.SavedTime);
+    };
+    int best = 1;
+    QString bestKey = key_of(1);
+    for (int k = 2; k <= 9; ++k) {
+        const QString key = key_of(k);
+        if (key > bestKey) {
+            best = k;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+void sign_in(Game& g, SavedGames& store, const Roster& roster, int n) {
+    g.PlayerName = roster.RosterNames[n];
+    g.PlayerCode = roster.RosterCodes[n];
+    store.Load_Session_Info(g);
+    g.GameType = most_recent_game_type(g.SaveSlots);
+}
+
+} // namespace trevonia

@@ -1,0 +1,41 @@
+#pragma once
+// Message and input boxes answered from a script, recording what the player was shown.
+#include "players/dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace trevonia {
+
+class FakeDialogs : public Dialogs {
+  public:
+    bool ask_yes_no(const QString& text) override {
+        questions << text;
+        if (answers.empty()) {
+            ranDry = true;
+            return false;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    QString ask_text(const QString& prompt) override {
+        prompts << prompt;
+        // An empty script cancels; a loop that never ends would hang the test, so it stops it here.
+        if (typed.empty()) {
+            ranDry = true;
+            return prompts.size() > 50 ? QStringLiteral("?") : QString();
+        }
+        const QString text = typed.front();
+        typed.pop_front();
+        return text;
+    }
+    void warn(const QString& line1, const QString& line2) override { warnings << line1 + '\n' + line2; }
+
+    std::deque<bool> answers;  // Yes/No answers in turn
+    std::deque<QString> typed; // input box answers in turn; an empty text is a cancel
+    QStringList questions, prompts, warnings;
+    bool ranDry = false;
+};
+
+} // namespace trevonia

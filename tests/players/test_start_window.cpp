@@ -1,0 +1,329 @@
+// The start window and the game menu, offscreen: register, play, change player, sign in from the list,
+// delete, start a two-player game with typed names and continue it after signing in again.
+#include "fake_dialogs.h"
+#include "game/board.h"
+#include "game/form2.h"
+#include "players/data_paths.h"
+#include "players/form1.h"
+#include "players/game_menu.h"
+#include "players/roster.h"
+#include "players/saved_games.h"
+#include "players/slot.h"
+#include "shell/app.h"
+#include "shell/sound_effects.h"
+#include "ui/picture_button.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace trevonia;
+
+namespace {
+
+class QuietSounds : public SoundEffects {
+  public:
+    void Play_Sound(const QString&) override {}
+};
+
+void move_over(QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+// Types like a keyboard with the Ukrainian layout (QTest's own typing knows only Latin-1).
+void type_into(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+QDateTime at_minute(int minute) {
+    return QDateTime(QDate(2026, 12, 13), QTime(10, minute, 0));
+}
+
+} // namespace
+
+class StartWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FixedClock clock{at_minute(0)};
+    SeededRandom random{4};
+    Game g;
+    NetworkPlay offline;
+    QuietSounds sounds;
+    FakeDialogs dialogs;
+    std::unique_ptr<SavedGames> store;
+    std::unique_ptr<Form2> form2;
+    std::unique_ptr<Form1> form1;
+    std::unique_ptr<GameMenu> menu;
+    BoardGrid twoPlayerBoard{};
+
+    void click(int k) { QTest::mouseClick(form1->Command1[k], Qt::LeftButton); }
+    bool shown(int k) const { return form1->Command1[k]->isVisible(); }
+    int balloons() const { return CellCount - count_cells(g.Board, Empty); }
+
+    void register_player(const QString& name) {
+        click(0);
+        type_into(form1->Text1, name);
+        click(2);
+    }
+
+    void sign_in(int entry) {
+        click(1);
+        for (int i = 0; i <= entry; ++i)
+            QTest::keyClick(form1->Combo1, Qt::Key_Down);
+        QCOMPARE(form1->Combo1->currentIndex(), entry);
+        click(2);
+    }
+
+    // One move of the current player's colour to a free neighbouring cell, played to its end.
+    void play_a_move() {
+        const int colour = is_multi_player(g.GameType) ? g.CurrentPlayer : -1;
+        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, -1, 1};
+        for (int y = 1; y <= 5; ++y)
+            for (int x = 1; x <= 6; ++x) {
+                if (g.Board(x, y) <= 0 || (colour > 0 && g.Board(x, y) != colour)) continue;
+                for (int d = 0; d < 4; ++d) {
+                    const int nx = x + dx[d], ny = y + dy[d];
+                    if (nx < 1 || nx > 6 || ny < 1 || ny > 5 || g.Board(nx, ny) != Empty) continue;
+                    QTest::mouseClick(form2->Image1[cell_index(x, y)], Qt::LeftButton);
+                    QTest::mouseClick(form2->Image1[cell_index(nx, ny)], Qt::LeftButton);
+                    QVERIFY(form2->Timer(2)->isActive());
+                    QTRY_VERIFY_WITH_TIMEOUT(form2->Image1[0]->isEnabled() && !form2->Timer(2)->isActive() &&
+                                                 !form2->Timer(3)->isActive() && !form2->Timer(8)->isActive(),
+                                             10000);
+                    return;
+                }
+            }
+        QFAIL("no balloon can move");
+    }
+
+  private slots:
+    void the_program_starts_at_the_start_window() {
+        QTemporaryDir programFolder;
+        App app(programFolder.path());
+        QVERIFY(app.start());
+        QVERIFY(app.form1->isVisible());
+        QVERIFY(!app.form2->isVisible());
+        QCOMPARE(app.form1->screen(), Form1::Screen::Question);
+        QCOMPARE(read_roster(programFolder.path()).used_count(), 0);
+        QVERIFY(QFile::exists(players_file(programFolder.path())));
+        app.form1->hide();
+    }
+
+    void initTestCase() {
+        store = std::make_unique<SavedGames>(dir.path(), clock);
+        form2 = std::make_unique<Form2>(g, *store, random, offline, sounds);
+        form1 = std::make_unique<Form1>(g, *store, clock, random, dialogs);
+        menu = std::make_unique<GameMenu>(*form1, *form2, dialogs);
+        Roster roster;
+        QVERIFY(check_roster(dir.path(), roster));
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
+    }
+
+    void question_screen_and_hover() {
+        QCOMPARE(form1->size(), QSize(407, 312));
+        QVERIFY(shown(0) && shown(1) && !shown(2) && !shown(3) && !shown(4));
+        QVERIFY(!form1->Text1->isVisible() && !form1->Combo1->isVisible());
+        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_new_user"));
+
+        int clicks = 0;
+        Hover::play_click = [&] { ++clicks; };
+        Hover::HoverSoundPlayed = false;
+        move_over(form1->Command1[0]);
+        move_over(form1->Command1[1]);
+        QCOMPARE(form1->Command1[0]->currentFace(), QStringLiteral("btn_yes_lit"));
+        QCOMPARE(form1->Command1[1]->currentFace(), QStringLiteral("btn_no_lit"));
+        QCOMPARE(clicks, 1);
+        move_over(form1->Image1); // the prompt lies on the background but is not it
+        QVERIFY(form1->Command1[0]->isLit());
+        move_over(form1->Background);
+        QVERIFY(!form1->Command1[0]->isLit() && !form1->Command1[1]->isLit());
+
+        // On the new-name screen «Далі» is faded until a name is typed, and takes no part in the hover.
+        click(0);
+        move_over(form1->Background);
+        move_over(form1->Command1[2]);
+        QVERIFY(!form1->Command1[2]->isLit());
+        QCOMPARE(clicks, 1);
+        move_over(form1->Command1[3]);
+        QCOMPARE(form1->Command1[3]->currentFace(), QStringLiteral("btn_back_lit"));
+        QCOMPARE(clicks, 2);
+        Hover::play_click = nullptr;
+        click(3);
+        QCOMPARE(form1->screen(), Form1::Screen::Question);
+    }
+
+    void typing_a_name() {
+        click(0);
+        QCOMPARE(form1->screen(), Form1::Screen::NewName);
+        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_enter_name"));
+        QVERIFY(!shown(0) && !shown(1) && shown(2) && shown(3) && !shown(4));
+        QVERIFY(form1->Text1->isVisible() && !form1->Command1[2]->isEnabled());
+
+        type_into(form1->Text1, QStringLiteral("Окс"));
+        QVERIFY(form1->Command1[2]->isEnabled());
+        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
+        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
+        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
+        QVERIFY(!form1->Command1[2]->isEnabled());
+        type_into(form1->Text1, QStringLiteral("Окс"));
+        QTest::mouseClick(form1->Text1, Qt::LeftButton); // clicking into the box empties it
+        QVERIFY(form1->Text1->text().isEmpty());
+        QVERIFY(!form1->Command1[2]->isEnabled());
+
+        // Only spaces: «Далі» goes out and nothing is registered.
+        type_into(form1->Text1, QStringLiteral("   "));
+        click(2);
+        QVERIFY(!form1->Command1[2]->isEnabled());
+        QCOMPARE(form1->screen(), Form1::Screen::NewName);
+
+        // A name the players file cannot hold is refused where it is typed.
+        form1->Text1->setText(QStringLiteral("Оля \U0001F600"));
+        click(2);
+        QCOMPARE(dialogs.warnings.size(), 1);
+        QVERIFY(dialogs.warnings[0].contains(QStringLiteral("не може")));
+        QCOMPARE(form1->screen(), Form1::Screen::NewName);
+        QCOMPARE(read_roster(dir.path()).used_count(), 0);
+        click(3);
+        QVERIFY(!form1->Text1->isVisible());
+    }
+
+    void registering_opens_a_fresh_board() {
+        register_player(QStringLiteral("Оксана"));
+        QVERIFY(!form1->isVisible());
+        QVERIFY(form2->isVisible());
+        QCOMPARE(g.PlayerName, QStringLiteral("Оксана"));
+        QCOMPARE(g.GameType, 1);
+        QCOMPARE(balloons(), 3);
+        QCOMPARE(g.Score1, 0);
+        QCOMPARE(form2->windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, один гравець)"));
+        QVERIFY(!form2->WebBrowser1->isVisible());
+        const Roster r = read_roster(dir.path());
+        QCOMPARE(r.RosterNames[1], QStringLiteral("Оксана"));
+        QCOMPARE(r.RosterCodes[1], g.PlayerCode);
+        for (const char* item :
+             {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three", "change_user"})
+            QVERIFY2(form2->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        for (const char* item : {"new_game_internet_one", "new_game_vembo_three"})
+            QVERIFY2(!form2->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        play_a_move();
+    }
+
+    void changing_player_shows_the_question_screen() {
+        // Left on the choose-name screen last time, the start window still comes back on the question.
+        form1->Command1_Click(1);
+        form2->menuItem(QStringLiteral("change_user"))->trigger();
+        QVERIFY(form1->isVisible());
+        QVERIFY(!form2->isVisible());
+        QCOMPARE(form1->screen(), Form1::Screen::Question);
+        QVERIFY(shown(0) && shown(1) && !shown(2) && !shown(3) && !shown(4));
+        QVERIFY(!form1->Combo1->isVisible() && !form1->Text1->isVisible());
+
+        clock.set(at_minute(5));
+        register_player(QStringLiteral("Богдан"));
+        QCOMPARE(g.PlayerName, QStringLiteral("Богдан"));
+        QCOMPARE(balloons(), 3);
+        form2->menuItem(QStringLiteral("change_user"))->trigger();
+    }
+
+    void list_delete_and_sign_in() {
+        const QString bohdan = read_roster(dir.path()).RosterCodes[1];
+        click(1);
+        QCOMPARE(form1->screen(), Form1::Screen::ChooseName);
+        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_choose_name"));
+        QVERIFY(!shown(0) && !shown(1) && shown(2) && shown(3) && shown(4));
+        QCOMPARE(form1->Combo1->count(), 2);
+        QCOMPARE(form1->Combo1->itemText(0), QStringLiteral("Богдан (13.12.2026,10:05)"));
+        QCOMPARE(form1->Combo1->itemText(1), QStringLiteral("Оксана (13.12.2026,10:00)"));
+        QVERIFY(!form1->Command1[2]->isEnabled() && !form1->Command1[4]->isEnabled());
+
+        QTest::keyClick(form1->Combo1, Qt::Key_Down);
+        QCOMPARE(form1->Combo1->currentIndex(), 0);
+        QVERIFY(form1->Command1[2]->isEnabled() && form1->Command1[4]->isEnabled());
+        click(4);
+        QCOMPARE(form1->Combo1->count(), 1);
+        QCOMPARE(form1->Combo1->itemText(0), QStringLiteral("Оксана (13.12.2026,10:00)"));
+        QVERIFY(!form1->Command1[2]->isEnabled() && !form1->Command1[4]->isEnabled());
+        QVERIFY(!QFile::exists(saved_games_file(dir.path(), bohdan)));
+        click(3);
+
+        // Oksana signs in on her one-player game as she left it.
+        Game mine;
+        mine.PlayerCode = read_roster(dir.path()).RosterCodes[1];
+        mine.GameType = 1;
+        store->Read_Game(mine);
+        sign_in(0);
+        QVERIFY(form2->isVisible() && !form1->isVisible());
+        QCOMPARE(g.PlayerName, QStringLiteral("Оксана"));
+        QCOMPARE(g.GameType, 1);
+        QCOMPARE(board_text(g.Board), board_text(mine.TurnBoard));
+        QVERIFY(form2->menuItem(QStringLiteral("continue_game_normal_one"))->isEnabled());
+        QVERIFY(!form2->menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
+    }
+
+    void two_player_game_with_typed_names() {
+        clock.set(at_minute(10));
+        dialogs.typed = {QString(), QStringLiteral("Тарас")};
+        dialogs.prompts.clear();
+        form2->menuItem(QStringLiteral("new_game_normal_two"))->trigger();
+        QVERIFY(dialogs.questions.isEmpty()); // nothing to lose in the type-2 slot
+        QCOMPARE(dialogs.prompts,
+                 QStringList(2, QStringLiteral("Введіть ім'я гравця № 2:"))); // the cancelled box came back
+        QCOMPARE(g.GameType, 2);
+        QCOMPARE(form2->Label3[0]->text(), QStringLiteral("Оксана"));
+        QCOMPARE(form2->Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(count_cells(g.Board, Red), 1);
+        QCOMPARE(count_cells(g.Board, Blue), 1);
+        QCOMPARE(g.Score1 + g.Score2, 0);
+
+        play_a_move();
+        QCOMPARE(g.CurrentPlayer, 2);
+        twoPlayerBoard = g.Board;
+    }
+
+    void signing_in_opens_the_game_saved_last() {
+        form2->menuItem(QStringLiteral("change_user"))->trigger();
+        sign_in(0);
+        QCOMPARE(g.GameType, 2);
+        QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
+
+        // A move in the one-player game makes that one the last saved.
+        clock.set(at_minute(15));
+        form2->menuItem(QStringLiteral("continue_game_normal_one"))->trigger();
+        QCOMPARE(g.GameType, 1);
+        play_a_move();
+    }
+
+    void continue_after_signing_in_again() {
+        form2->menuItem(QStringLiteral("change_user"))->trigger();
+        sign_in(0);
+        QCOMPARE(g.GameType, 1);
+        QAction* two = form2->menuItem(QStringLiteral("continue_game_normal_two"));
+        QVERIFY(two->isEnabled());
+        two->trigger();
+        QCOMPARE(g.GameType, 2);
+        QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
+        QCOMPARE(g.CurrentPlayer, 2);
+        QCOMPARE(form2->Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(form2->windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, два гравці)"));
+        QVERIFY(!dialogs.ranDry);
+    }
+};
+
+QTEST_MAIN(StartWindowTest)
+#include "test_start_window.moc"
