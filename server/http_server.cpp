@@ -10,6 +10,7 @@
 #include "server/static_files.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <httplib.h>
@@ -154,17 +155,23 @@ int run_server(const Options& options) {
     std::fflush(stdout);
     log_line(QStringLiteral("serving %1 on %2:%3").arg(s.folder.root(), options.host).arg(port));
 
-    std::atomic<bool> stopping{false};
+    std::atomic<bool> signalled{false};
+    std::atomic<bool> ended{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        stopping = true;
-        // Closes the listening socket; requests in progress finish, then the pool's threads end.
-        http.stop();
+        signalled = true;
+        // Closes the listening socket; requests in progress finish, then the pool's threads end. A
+        // signal that came before the accept loop started is repeated until the loop has ended.
+        while (!ended) {
+            http.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     const bool ok = http.listen_after_bind();
+    ended = true;
     // Wakes the stopper when the server ended by itself.
-    if (!stopping.exchange(true)) pthread_kill(stopper.native_handle(), SIGTERM);
+    if (!signalled.exchange(true)) pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     log_line(QStringLiteral("stopped"));
     return ok ? 0 : 1;
