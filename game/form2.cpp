@@ -220,7 +220,7 @@ void Form2::build_menu()
                 item->setEnabled(type <= 3);
                 if (!isNew)
                     connect(item, &QAction::triggered, this, [this, type] {
-                        Timers[2]->stop();
+                        flow_.stop_move();
                         g_.GameType = type;
                         flow_.new_game();
                     });

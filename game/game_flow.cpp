@@ -251,6 +251,16 @@ void GameFlow::Timer1_Timer()
     if (left <= home - 40) g_.ShakeStep = -g_.ShakeStep;
 }
 
+void GameFlow::stop_move()
+{
+    for (GameTimer t : {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
+        view_.set_timer(t, false);
+    g_.Selected = false;
+    moving_ = false;
+    view_.set_cells_enabled(true);
+    view_.layout_pass();
+}
+
 void GameFlow::start_walk()
 {
     walkTicks_ = 0;

@@ -25,6 +25,9 @@ public:
     void burst_pass();   // one of the paced shrink passes
     void next_game();
 
+    // Gives up a move still shaking, walking or bursting, so it cannot finish into another game;
+    // polling stops too. The board takes clicks again.
+    void stop_move();
     // Starts the walk of an accepted move (also the replay of another player's move).
     void start_walk();
     // Save_Game, telling the player when the data folder cannot be written.

@@ -23,7 +23,7 @@ GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent
 }
 
 void GameMenu::new_game_command(int type) {
-    new_normal_game(form2_.flow(), form2_, dialogs_, type);
+    new_normal_game(form2_.flow(), dialogs_, type);
 }
 
 void GameMenu::change_user1() {
@@ -37,10 +37,7 @@ void GameMenu::change_user1() {
 void GameMenu::open_game_window() {
     form1_.hide();
     // A move of the previous player may still be finishing; the new player's game starts settled.
-    for (GameTimer t :
-         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
-        form2_.set_timer(t, false);
-    form2_.set_cells_enabled(true);
+    form2_.flow().stop_move();
     form2_.set_chat_controls_visible(false);
     form2_.show();
     form2_.raise();

@@ -96,7 +96,7 @@ QString ask_player_name(Dialogs& dialogs, int n) {
     }
 }
 
-bool new_normal_game(GameFlow& flow, BoardView& view, Dialogs& dialogs, int type) {
+bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type) {
     if (!is_local(type)) return false;
     Game& g = flow.game();
     // Whatever the saved state digit says, a game that could be continued is never thrown away unasked.
@@ -104,10 +104,7 @@ bool new_normal_game(GameFlow& flow, BoardView& view, Dialogs& dialogs, int type
     if (slot_state(g.SaveSlots[type]) != 0 && !dialogs.ask_yes_no(new_game_question(type))) return false;
 
     // The old game is given up: a move still walking or bursting must not finish into the new one.
-    for (GameTimer t :
-         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
-        view.set_timer(t, false);
-    view.set_cells_enabled(true);
+    flow.stop_move();
 
     QString name2, name3;
     if (players_of(type) >= 2) name2 = ask_player_name(dialogs, 2);

@@ -22,6 +22,6 @@ QString ask_player_name(Dialogs& dialogs, int n);
 
 // A new game of a normal type 1..3. Asks first whenever the type's slot holds a game that could be
 // continued; false when the player keeps that game.
-bool new_normal_game(GameFlow& flow, BoardView& view, Dialogs& dialogs, int type);
+bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type);
 
 } // namespace trevonia

@@ -93,7 +93,7 @@ class NewGameCommandTest : public QObject {
             f.save_game(other, 1);
             f.dialogs.answers = {true};
             f.dialogs.typed = {QStringLiteral("Марко")};
-            QVERIFY(new_normal_game(f.flow, f.view, f.dialogs, other));
+            QVERIFY(new_normal_game(f.flow, f.dialogs, other));
             f.dialogs.questions.clear();
             f.dialogs.prompts.clear();
         }
@@ -106,7 +106,7 @@ class NewGameCommandTest : public QObject {
         f.view.set_cells_enabled(false);
         f.view.set_timer(GameTimer::Walk, true);
 
-        QCOMPARE(new_normal_game(f.flow, f.view, f.dialogs, type), started);
+        QCOMPARE(new_normal_game(f.flow, f.dialogs, type), started);
 
         QCOMPARE(f.dialogs.questions.size(), asked ? 1 : 0);
         if (asked)
@@ -174,7 +174,7 @@ class NewGameCommandTest : public QObject {
         for (const QString& t : typed)
             f.dialogs.typed.push_back(t);
 
-        QVERIFY(new_normal_game(f.flow, f.view, f.dialogs, type));
+        QVERIFY(new_normal_game(f.flow, f.dialogs, type));
 
         QVERIFY(!f.dialogs.ranDry);
         QCOMPARE(f.dialogs.prompts, prompted);
