@@ -6,15 +6,16 @@
 namespace trevonia {
 
 // The game server's base address, ending in "/". TREVONIA_SERVER overrides it (tests, deployments).
-inline QString ServerBase()
-{
+inline QString ServerBase() {
     QString base = qEnvironmentVariable("TREVONIA_SERVER", QStringLiteral("http://127.0.0.1:8470/"));
     if (!base.endsWith('/')) base += '/';
     return base;
 }
 
 inline const QString SiteHost = QStringLiteral("vembo.localhost");
-inline const QString SupportMail = QStringLiteral("mailto:support@trevonia.localhost");
+// The developers window writes to this address, with this subject, and links to the home page.
+inline const QString SupportMail = QStringLiteral("support@trevonia.localhost");
+inline const QString SupportSubject = QStringLiteral("Питання щодо гри Тревонія");
 inline const QString SiteHome = QStringLiteral("http://127.0.0.1:8470/");
 
 } // namespace trevonia

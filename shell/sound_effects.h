@@ -1,5 +1,6 @@
 #pragma once
 // Short game sounds. A new sound cuts off the one still playing.
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -9,15 +10,22 @@ namespace trevonia {
 
 class SoundEffects : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SoundEffects(QObject* parent = nullptr);
-    // Plays a WAV file given by its full path, when game sounds are on.
+    // Plays a WAV file given by its full path, when game sounds are on and the file is there.
     virtual void Play_Sound(const QString& path);
+    // Game sounds on or off ("Ігрові звуки" of the options).
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
-private:
-    QSoundEffect* effect_ = nullptr;
+  protected:
+    // Hands the file to the WAV player; returns at once.
+    virtual void start_effect(const QString& path);
+
+  private:
+    // One loaded effect per file: step.wav sounds five times a second during a move.
+    QHash<QString, QSoundEffect*> effects_;
+    QSoundEffect* current_ = nullptr;
     bool enabled_ = true;
 };
 
