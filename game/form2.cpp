@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -174,6 +175,17 @@ void Form2::build_controls()
     connect(Timers[3], &QTimer::timeout, this, [this] { flow_.Timer3_Timer(); });
     connect(Timers[8], &QTimer::timeout, this, [this] { flow_.burst_pass(); });
     Timers[4]->start();
+}
+
+void Form2::showEvent(QShowEvent* event)
+{
+    // Centred once; after that the window stays where the player puts it.
+    if (!placed_ && screen()) {
+        placed_ = true;
+        adjustSize();
+        move(screen()->availableGeometry().center() - rect().center());
+    }
+    QMainWindow::showEvent(event);
 }
 
 QMenu* Form2::add_menu(QMenu* parent, const QString& name, const QString& caption)

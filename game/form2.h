@@ -76,6 +76,9 @@ public:
     // Message boxes go through here, so tests can answer them.
     std::function<void(const QString&, const QString&)> warn_handler;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build_controls();
     void build_menu();
@@ -88,6 +91,7 @@ private:
     GameFlow flow_;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
+    bool placed_ = false;
 };
 
 } // namespace trevonia
