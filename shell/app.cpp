@@ -7,6 +7,7 @@
 #include "players/form1.h"
 #include "players/game_menu.h"
 #include "players/roster.h"
+#include "shell/shell.h"
 #include "shell/sound_effects.h"
 #include "ui/picture_button.h"
 
@@ -25,6 +26,8 @@ App::App(const QString& programFolder, QObject* parent)
     form1 = std::make_unique<Form1>(game, store, clock, random, *dialogs);
     menu = std::make_unique<GameMenu>(*form1, *form2, *dialogs);
     results->change_user = [this] { menu->change_user1(); };
+    shell = std::make_unique<Shell>(folder, random, *form2, *sounds, *results, form1.get());
+    set_options_and_start_music = [this] { shell->start_music(); };
     Hover::play_click = [this] { sounds->Play_Sound(sound_file(folder, QStringLiteral("blank.wav"))); };
 }
 

@@ -17,6 +17,7 @@ class Form1;
 class Form2;
 class GameMenu;
 class Results;
+class Shell;
 class SoundEffects;
 
 class App : public QObject {
@@ -44,6 +45,8 @@ public:
     std::unique_ptr<Results> results;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<GameMenu> menu;
+    // Last, so it goes first: its media players must not outlive the windows and the application.
+    std::unique_ptr<Shell> shell;
 };
 
 } // namespace trevonia
