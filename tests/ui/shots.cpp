@@ -5,7 +5,14 @@
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
+#include "players/box_dialogs.h"
+#include "players/form1.h"
+#include "players/registration.h"
 #include "players/saved_games.h"
+#include "shell/form3.h"
+#include "shell/form4.h"
+#include "shell/form5.h"
+#include "shell/options.h"
 #include "shell/sound_effects.h"
 
 #include <QApplication>
@@ -57,6 +64,13 @@ int main(int argc, char** argv)
     Form2 form2(g, store, random, offline, sounds);
     Results results(form2, g, store, offline);
 
+    BoxDialogs dialogs;
+    Form1 form1(g, store, clock, random, dialogs);
+    form1.show_question();
+    save(&form1, out, "start-question");
+    form1.Command1_Click(0); // Так: a new name
+    save(&form1, out, "start-new-name");
+
     g.GameType = 1;
     form2.new_game();
     const char* const one[5] = {"R..G.B", ".BB...", "..RGG.", "G...R.", "BR..G."};
@@ -95,5 +109,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < 10; ++i) results.records().rows[i] = {QStringLiteral("Гравець %1").arg(i + 1), 120 - 11 * i};
     results.Show_Records(0);
     save(results.records_window(), out, "records");
+
+    Options options;
+    Form3 form3(options, &form2);
+    save(&form3, out, "options");
+    Form4 form4(&form2);
+    save(&form4, out, "rules");
+    Form5 form5(&form2);
+    save(&form5, out, "developers");
     return 0;
 }

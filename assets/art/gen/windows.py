@@ -62,13 +62,14 @@ def make_rules():
     # charcoal: the heading pressed hard, the rest in an ordinary hand
     caps(svg, rng, 300, 56, 'ПРАВИЛА:', 36, '#161210', weight=1.1, shadow=False, sheen=False)
     svg.path('M200 68Q300 75 400 65', stroke='#161210', sw=2.2, op=0.85)
-    y = 102
+    # the Далі button sits at the bottom centre, so the writing stops above it
+    y = 98
     for num, lines in RULES:
-        svg.text(30, y, num, 19, '#141010', anchor='start', thick=0.3)
+        svg.text(30, y, num, 18, '#141010', anchor='start', thick=0.3)
         for line in lines:
-            svg.text(56, y, line, 19, '#141010', anchor='start', thick=0.3)
-            y += 23
-        y += 5
+            svg.text(56, y, line, 18, '#141010', anchor='start', thick=0.3)
+            y += 21
+        y += 3
     return svg.save('rules.svg')
 
 
@@ -102,13 +103,17 @@ def make_credits():
     parchment(svg, rng, d, x0, y0, x1 - x0, y1 - y0, stains=3, fibres=0.6)
     for nx, ny in ((x0 + 14, y0 + 14), (x1 - 14, y0 + 14), (x0 + 14, y1 - 14), (x1 - 14, y1 - 14)):
         nail(svg, nx, ny, 4)
-    svg.text(320, 80, 'Розробники', 44, '#3a1d0c', thick=1.6)
-    svg.path('M200 92Q320 100 440 90', stroke='#3a1d0c', sw=2, op=0.8)
-    y = 136
+    svg.text(225, 82, 'Розробники', 42, '#3a1d0c', thick=1.6)
+    svg.path('M110 94Q225 102 340 92', stroke='#3a1d0c', sw=2, op=0.8)
+    # the two links: the window lays clickable zones exactly over these
+    for cx, cy, label in ((464, 70, 'Написати нам'), (456, 142, 'Сайт гри')):
+        svg.text(cx, cy, label, 18, '#1d3f8a', family=SERIF, weight='bold')
+        svg.path('M%s %sH%s' % (f(cx - 62), f(cy + 5), f(cx + 62)), stroke='#1d3f8a', sw=1.4, op=0.9)
+    y = 205
     for role, names in TEAM:
-        svg.text(320, y, role, 17, '#7a2a12', family=SERIF, weight='bold')
-        svg.text(320, y + 31, names, 25 if len(names) < 24 else 23, '#1a120a', thick=0.6)
-        y += 64
+        svg.text(112, y, role, 15, '#7a2a12', family=SERIF, weight='bold', anchor='start')
+        svg.text(268, y + 1, names, 22 if len(names) < 24 else 16, '#1a120a', thick=0.6, anchor='start')
+        y += 40
     # a little balloon doodle in the corner
     svg.path('M520 414Q514 430 522 444', stroke='#3a1d0c', sw=1.2)
     svg.path('M520 380C538 380 544 396 536 406C531 412 524 416 520 416C516 416 509 412 504 406'
