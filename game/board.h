@@ -15,7 +15,10 @@ int count_cells(const BoardGrid& board, int code);
 bool has_balloons(const BoardGrid& board);
 
 // Image1 index of a cell and back; indexes 30..33 are no cell.
-inline int cell_index(int x, int y) { return (y - 1) * BoardColumns + (x - 1); }
+inline int cell_index(int x, int y)
+{
+    return (y - 1) * BoardColumns + (x - 1);
+}
 bool cell_of_index(int index, int& x, int& y);
 
 } // namespace trevonia

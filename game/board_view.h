@@ -4,7 +4,16 @@
 
 namespace trevonia {
 
-enum class GameTimer { Shake = 1, Walk = 2, Burst = 3, Comments = 4, Busy = 5, Poll = 6, Chat = 7, BurstPacer = 8 };
+enum class GameTimer {
+    Shake = 1,
+    Walk = 2,
+    Burst = 3,
+    Comments = 4,
+    Busy = 5,
+    Poll = 6,
+    Chat = 7,
+    BurstPacer = 8
+};
 
 class BoardView {
 public:

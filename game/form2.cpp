@@ -25,17 +25,28 @@ constexpr int ClientWidth = 11985;
 constexpr int ClientHeight = 8970;
 constexpr int CellSize = 740;
 
-int cell_home_left(int x) { return x * 990 + 2200; }
-int cell_home_top(int y) { return y * 955 + 1100; }
+int cell_home_left(int x)
+{
+    return x * 990 + 2200;
+}
+int cell_home_top(int y)
+{
+    return y * 955 + 1100;
+}
 
 const char* picture_of(int code)
 {
     switch (code) {
-    case Empty: return "";
-    case Red: return "balloon_red";
-    case Blue: return "balloon_blue";
-    case Green: return "balloon_green";
-    default: return nullptr; // a bursting balloon keeps its picture
+    case Empty:
+        return "";
+    case Red:
+        return "balloon_red";
+    case Blue:
+        return "balloon_blue";
+    case Green:
+        return "balloon_green";
+    default:
+        return nullptr; // a bursting balloon keeps its picture
     }
 }
 
@@ -76,7 +87,8 @@ Form2::Form2(Game& g, SavedGames& store, RandomSource& random, NetworkPlay& net,
     g_.ChatPageStamp = QStringLiteral("Unknow");
     g_.ShakeStep = 20;
     g_.NoLineThisTurn = true;
-    for (QLabel* label : Label3) label->setVisible(false);
+    for (QLabel* label : Label3)
+        label->setVisible(false);
 }
 
 void Form2::build_controls()
@@ -116,7 +128,8 @@ void Form2::build_controls()
         Image1[i] = box;
     }
     const int previewLeft[] = {9840, 10320, 10800};
-    for (int k = 0; k < 3; ++k) Image1[31 + k]->setTwips(previewLeft[k], 540, 495, 495);
+    for (int k = 0; k < 3; ++k)
+        Image1[31 + k]->setTwips(previewLeft[k], 540, 495, 495);
 
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
@@ -137,10 +150,14 @@ void Form2::build_controls()
         Label3[k + 3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     const QString light = QStringLiteral("QLabel { color: #f5e6c8; background: transparent; }");
-    Label1[0] = make_label(QStringLiteral("Label1_0"), QStringLiteral("Грають:"), twips_rect(360, 360, 1500, 315));
-    Label1[1] = make_label(QStringLiteral("Label1_1"), QStringLiteral("Бали:"), twips_rect(7080, 360, 1000, 315));
-    Label2 = make_label(QStringLiteral("Label2"), QStringLiteral("Наступні:"), twips_rect(9720, 60, 1800, 315));
-    for (QLabel* label : {Label1[0], Label1[1], Label2}) label->setStyleSheet(light);
+    Label1[0] =
+        make_label(QStringLiteral("Label1_0"), QStringLiteral("Грають:"), twips_rect(360, 360, 1500, 315));
+    Label1[1] =
+        make_label(QStringLiteral("Label1_1"), QStringLiteral("Бали:"), twips_rect(7080, 360, 1000, 315));
+    Label2 =
+        make_label(QStringLiteral("Label2"), QStringLiteral("Наступні:"), twips_rect(9720, 60, 1800, 315));
+    for (QLabel* label : {Label1[0], Label1[1], Label2})
+        label->setStyleSheet(light);
 
     Command1 = new QPushButton(QStringLiteral("Пропустити хід"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -227,7 +244,8 @@ void Form2::build_menu()
                                     QString::fromUtf8(isNew ? newGroups[kind] : continueGroups[kind]));
             for (int n = 0; n < 3; ++n) {
                 const int type = kind * 3 + n + 1;
-                QAction* item = add_item(group, top + '_' + kinds[kind] + '_' + counts[n], QString::fromUtf8(leaves[n]));
+                QAction* item =
+                    add_item(group, top + '_' + kinds[kind] + '_' + counts[n], QString::fromUtf8(leaves[n]));
                 // Network and rated games arrive with the network layer.
                 item->setEnabled(type <= 3);
                 if (!isNew)
@@ -255,12 +273,14 @@ void Form2::build_menu()
     add_item(help, QStringLiteral("autors_game"), QStringLiteral("Розробники"));
 
     // Items whose windows come with later work stay visible but disabled.
-    for (const char* name : {"records_normal", "recoeds_internet", "records_vembo", "game_pause", "change_user",
-                             "account", "options_game", "rules_game", "autors_game"})
+    for (const char* name : {"records_normal", "recoeds_internet", "records_vembo", "game_pause",
+                             "change_user", "account", "options_game", "rules_game", "autors_game"})
         items_.value(QString::fromLatin1(name))->setEnabled(false);
     for (const char* kind : {"normal", "internet", "vembo"})
-        items_.value(QStringLiteral("new_game_%1").arg(kind))->setEnabled(QLatin1String(kind) == QLatin1String("normal"));
-    for (int n = 1; n <= 3; ++n) items_.value(QStringLiteral("new_game_normal_") + counts[n - 1])->setEnabled(false);
+        items_.value(QStringLiteral("new_game_%1").arg(kind))
+            ->setEnabled(QLatin1String(kind) == QLatin1String("normal"));
+    for (int n = 1; n <= 3; ++n)
+        items_.value(QStringLiteral("new_game_normal_") + counts[n - 1])->setEnabled(false);
 }
 
 void Form2::update_continue_items(const Game& g)
@@ -313,7 +333,8 @@ void Form2::redraw()
     paint_labels(players);
     Label1[0]->setText(players == 1 ? QStringLiteral("Грає:") : QStringLiteral("Грають:"));
     if (g_.GameType >= 1 && g_.GameType <= 9)
-        setWindowTitle(QStringLiteral("Тревонія: ") + g_.PlayerName + QString::fromUtf8(CaptionSuffix[g_.GameType]));
+        setWindowTitle(QStringLiteral("Тревонія: ") + g_.PlayerName +
+                       QString::fromUtf8(CaptionSuffix[g_.GameType]));
 }
 
 void Form2::paint_labels(int players)
@@ -335,7 +356,8 @@ void Form2::paint_labels(int players)
 
 void Form2::set_cells_enabled(bool on)
 {
-    for (int i = 0; i < 30; ++i) Image1[i]->setEnabled(on);
+    for (int i = 0; i < 30; ++i)
+        Image1[i]->setEnabled(on);
 }
 
 void Form2::set_timer(GameTimer timer, bool on)

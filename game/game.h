@@ -25,13 +25,34 @@ constexpr int Blue = 2;
 constexpr int Green = 3;
 constexpr int Bursting = -1;
 
-inline int players_of(int gameType) { return (gameType - 1) % 3 + 1; }
-inline bool is_multi_player(int gameType) { return players_of(gameType) > 1; }
-inline bool is_one_player(int gameType) { return players_of(gameType) == 1; }
-inline bool is_local(int gameType) { return gameType >= 1 && gameType <= 3; }
-inline bool is_network_one_player(int gameType) { return gameType == 4 || gameType == 7; }
-inline bool is_network_multi_player(int gameType) { return gameType >= 5 && gameType != 7; }
-inline bool is_rated(int gameType) { return gameType >= 7; }
+inline int players_of(int gameType)
+{
+    return (gameType - 1) % 3 + 1;
+}
+inline bool is_multi_player(int gameType)
+{
+    return players_of(gameType) > 1;
+}
+inline bool is_one_player(int gameType)
+{
+    return players_of(gameType) == 1;
+}
+inline bool is_local(int gameType)
+{
+    return gameType >= 1 && gameType <= 3;
+}
+inline bool is_network_one_player(int gameType)
+{
+    return gameType == 4 || gameType == 7;
+}
+inline bool is_network_multi_player(int gameType)
+{
+    return gameType >= 5 && gameType != 7;
+}
+inline bool is_rated(int gameType)
+{
+    return gameType >= 7;
+}
 
 struct Game {
     int GameType = 1;

@@ -58,7 +58,8 @@ void GameFlow::new_game()
                 g_.MovingColour = random_colour(random_);
                 place_balloon(g_, random_, g_.MovingColour, false);
             }
-            for (int k = 1; k <= 3; ++k) g_.NextBalloons[k] = random_colour(random_);
+            for (int k = 1; k <= 3; ++k)
+                g_.NextBalloons[k] = random_colour(random_);
             // The slot keeps the previews; without this the restore below would bring back stale ones.
             g_.SavedNext1 = g_.NextBalloons[1];
             g_.SavedNext2 = g_.NextBalloons[2];
@@ -128,13 +129,23 @@ QString GameFlow::chat_page_url()
     } else {
         QString folder;
         switch (g_.GameType) {
-        case 5: folder = QStringLiteral("internet/two/"); break;
-        case 6: folder = QStringLiteral("internet/three/"); break;
-        case 8: folder = QStringLiteral("vembo/two/"); break;
-        case 9: folder = QStringLiteral("vembo/three/"); break;
-        default: break;
+        case 5:
+            folder = QStringLiteral("internet/two/");
+            break;
+        case 6:
+            folder = QStringLiteral("internet/three/");
+            break;
+        case 8:
+            folder = QStringLiteral("vembo/two/");
+            break;
+        case 9:
+            folder = QStringLiteral("vembo/three/");
+            break;
+        default:
+            break;
         }
-        if (!folder.isEmpty()) url = ServerBase() + folder + g_.GameCode + g_.ChatKey.left(3) + QStringLiteral(".html");
+        if (!folder.isEmpty())
+            url = ServerBase() + folder + g_.GameCode + g_.ChatKey.left(3) + QStringLiteral(".html");
     }
     url.remove(' ');
     return url;
@@ -253,7 +264,8 @@ void GameFlow::Timer1_Timer()
 
 void GameFlow::stop_move()
 {
-    for (GameTimer t : {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
+    for (GameTimer t :
+         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
         view_.set_timer(t, false);
     g_.Selected = false;
     moving_ = false;
@@ -296,7 +308,8 @@ void GameFlow::test_lines()
 {
     view_.redraw();
     const LinesFound found = find_lines(g_);
-    for (int colour : found.sounds) view_.play_sound(QString::fromLatin1(BurstSounds[colour]));
+    for (int colour : found.sounds)
+        view_.play_sound(QString::fromLatin1(BurstSounds[colour]));
     g_.Selected = false;
     moving_ = true;
     view_.set_timer(GameTimer::Burst, true);
@@ -379,14 +392,17 @@ void GameFlow::next_game()
         const int empty = g_.EmptyCount;
         if (players == 1) {
             if (empty <= 3) {
-                for (int k = 1; k <= empty; ++k) place_balloon(g_, random_, g_.NextBalloons[k], false);
+                for (int k = 1; k <= empty; ++k)
+                    place_balloon(g_, random_, g_.NextBalloons[k], false);
                 view_.redraw();
                 view_.Lost();
                 return;
             }
             view_.play_sound(QStringLiteral("ok.wav"));
-            for (int k = 1; k <= 3; ++k) place_balloon(g_, random_, g_.NextBalloons[k], false);
-            for (int k = 1; k <= 3; ++k) g_.NextBalloons[k] = random_colour(random_);
+            for (int k = 1; k <= 3; ++k)
+                place_balloon(g_, random_, g_.NextBalloons[k], false);
+            for (int k = 1; k <= 3; ++k)
+                g_.NextBalloons[k] = random_colour(random_);
             view_.redraw();
             g_.Selected = false;
         } else {

@@ -9,27 +9,32 @@ std::vector<LineWindow> make_windows()
     std::vector<LineWindow> w;
     auto row = [&](int x0, int y, int len, int units) {
         LineWindow lw{{}, units};
-        for (int i = 0; i < len; ++i) lw.cells.push_back({x0 + i, y});
+        for (int i = 0; i < len; ++i)
+            lw.cells.push_back({x0 + i, y});
         w.push_back(lw);
     };
     auto col = [&](int x, int y0, int len, int units) {
         LineWindow lw{{}, units};
-        for (int i = 0; i < len; ++i) lw.cells.push_back({x, y0 + i});
+        for (int i = 0; i < len; ++i)
+            lw.cells.push_back({x, y0 + i});
         w.push_back(lw);
     };
     // A diagonal from (x0, y0) stepping dx, dy.
     auto diag = [&](int x0, int y0, int dx, int dy, int len, int units) {
         LineWindow lw{{}, units};
-        for (int i = 0; i < len; ++i) lw.cells.push_back({x0 + i * dx, y0 + i * dy});
+        for (int i = 0; i < len; ++i)
+            lw.cells.push_back({x0 + i * dx, y0 + i * dy});
         w.push_back(lw);
     };
 
-    for (int y = 1; y <= 5; ++y) row(1, y, 6, 3);
+    for (int y = 1; y <= 5; ++y)
+        row(1, y, 6, 3);
     for (int y = 1; y <= 5; ++y) {
         row(1, y, 5, 2);
         row(2, y, 5, 2);
     }
-    for (int x = 1; x <= 6; ++x) col(x, 1, 5, 2);
+    for (int x = 1; x <= 6; ++x)
+        col(x, 1, 5, 2);
     diag(1, 1, 1, 1, 5, 2);
     diag(2, 1, 1, 1, 5, 2);
     diag(1, 5, 1, -1, 5, 2);
@@ -82,7 +87,8 @@ LinesFound find_lines(Game& g)
                 }
             if (!match) continue;
             g.LineUnits += w.units;
-            for (auto [x, y] : w.cells) g.Board(x, y) = Bursting;
+            for (auto [x, y] : w.cells)
+                g.Board(x, y) = Bursting;
             (w.units == 3 ? g.SixFound : w.units == 2 ? g.FiveFound : g.FourFound) = true;
             lastColour = c;
         }

@@ -20,7 +20,8 @@ void place_balloon(Game& g, RandomSource& random, int colour, bool freshCell)
 void restore_missing_colours(Game& g, RandomSource& random, int players)
 {
     for (int c = 1; c <= players; ++c)
-        if (count_cells(g.Board, c) == 0 && count_cells(g.Board, Empty) > 0) place_balloon(g, random, c, false);
+        if (count_cells(g.Board, c) == 0 && count_cells(g.Board, Empty) > 0)
+            place_balloon(g, random, c, false);
 }
 
 } // namespace trevonia

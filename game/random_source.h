@@ -20,8 +20,17 @@ private:
     std::mt19937 engine_;
 };
 
-inline int random_column(RandomSource& r) { return static_cast<int>(r.next() * 6 + 1); }
-inline int random_row(RandomSource& r) { return static_cast<int>(r.next() * 5 + 1); }
-inline int random_colour(RandomSource& r) { return static_cast<int>(r.next() * 3 + 1); }
+inline int random_column(RandomSource& r)
+{
+    return static_cast<int>(r.next() * 6 + 1);
+}
+inline int random_row(RandomSource& r)
+{
+    return static_cast<int>(r.next() * 5 + 1);
+}
+inline int random_colour(RandomSource& r)
+{
+    return static_cast<int>(r.next() * 3 + 1);
+}
 
 } // namespace trevonia

@@ -8,18 +8,21 @@ const QString Marker2 = QStringLiteral("*2*");
 const QString Marker3 = QStringLiteral("*3*");
 constexpr int HeadLength = 13; // type digit, operation digit, 8 code characters, 3 point digits
 
-int digit(QChar c) {
+int digit(QChar c)
+{
     return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
 }
 } // namespace
 
-QString build_account_request(const AccountRequest& request) {
+QString build_account_request(const AccountRequest& request)
+{
     return QLatin1Char(' ') + QString::number(request.gameType) + QString::number(int(request.operation)) +
            request.playerCode + QStringLiteral("%1").arg(request.points, 3, 10, QLatin1Char('0')) +
            request.login + Marker1 + request.password + Marker2;
 }
 
-std::optional<AccountRequest> parse_account_request(const QString& code) {
+std::optional<AccountRequest> parse_account_request(const QString& code)
+{
     // The type is written as a number with a blank in front; a client may drop the blank.
     const QString text = code.startsWith(QLatin1Char(' ')) ? code.mid(1) : code;
     if (text.size() < HeadLength + Marker1.size() + Marker2.size()) return std::nullopt;
@@ -45,11 +48,13 @@ std::optional<AccountRequest> parse_account_request(const QString& code) {
     return request;
 }
 
-QString build_account_file(const AccountFile& file) {
+QString build_account_file(const AccountFile& file)
+{
     return file.login + Marker1 + file.password + Marker2 + file.reply + Marker3;
 }
 
-AccountFile parse_account_file(const QString& text) {
+AccountFile parse_account_file(const QString& text)
+{
     AccountFile file;
     const qsizetype m1 = text.indexOf(Marker1);
     const qsizetype m2 = text.indexOf(Marker2);

@@ -7,17 +7,20 @@ const QString Marker1 = QStringLiteral("*1*");
 const QString Marker2 = QStringLiteral("*2*");
 constexpr int HeadLength = 13; // two digits, 8 code characters, 3 key characters
 
-int digit(QChar c) {
+int digit(QChar c)
+{
     return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
 }
 } // namespace
 
-QString build_chat_line(const ChatLine& line) {
+QString build_chat_line(const ChatLine& line)
+{
     return QString::number(line.gameType) + QString::number(line.seat) + line.gameCode +
            line.chatKey.left(3) + line.sender + Marker1 + line.text + Marker2;
 }
 
-std::optional<ChatLine> parse_chat_line(const QString& message) {
+std::optional<ChatLine> parse_chat_line(const QString& message)
+{
     if (message.size() < HeadLength + Marker1.size() + Marker2.size()) return std::nullopt;
     ChatLine line;
     line.gameType = digit(message.at(0));
@@ -36,7 +39,8 @@ std::optional<ChatLine> parse_chat_line(const QString& message) {
     return line;
 }
 
-QString chat_page_name(const QString& gameCode, const QString& chatKey) {
+QString chat_page_name(const QString& gameCode, const QString& chatKey)
+{
     return gameCode + chatKey.left(3) + QStringLiteral(".html");
 }
 

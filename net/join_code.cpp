@@ -4,7 +4,8 @@
 
 namespace trevonia {
 
-bool is_code_text(const QString& text, int length) {
+bool is_code_text(const QString& text, int length)
+{
     if (text.size() != length) return false;
     for (QChar c : text) {
         if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return false;
@@ -12,7 +13,8 @@ bool is_code_text(const QString& text, int length) {
     return true;
 }
 
-QString join_code(const QString& state, int seat) {
+QString join_code(const QString& state, int seat)
+{
     const int shownSeat = players_of_type(state_game_type(state)) == 3 ? seat : 2;
     return state_game_code(state) + state_chat_key(state).left(3) + QString::number(shownSeat);
 }

@@ -7,7 +7,8 @@ namespace trevonia {
 // True when the text has exactly `length` characters, each of 0-9 or A-Z.
 bool is_code_text(const QString& text, int length);
 // PlayerCode and GameCode: 8 such characters.
-inline bool is_game_code(const QString& text) {
+inline bool is_game_code(const QString& text)
+{
     return is_code_text(text, 8);
 }
 

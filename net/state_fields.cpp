@@ -4,27 +4,32 @@ namespace trevonia {
 
 namespace {
 
-int digit_at(const QString& text, int position) {
+int digit_at(const QString& text, int position)
+{
     if (text.size() < position) return -1;
     const QChar c = text.at(position - 1);
     return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
 }
 
-QString field(const QString& text, int position, int width) {
+QString field(const QString& text, int position, int width)
+{
     return text.mid(position - 1, width);
 }
 
 } // namespace
 
-int state_game_type(const QString& state) {
+int state_game_type(const QString& state)
+{
     return digit_at(state, 1);
 }
 
-int state_game_state(const QString& state) {
+int state_game_state(const QString& state)
+{
     return digit_at(state, 3);
 }
 
-std::optional<int> state_score1(const QString& state) {
+std::optional<int> state_score1(const QString& state)
+{
     const QString text = field(state, 97, 6).trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -32,31 +37,38 @@ std::optional<int> state_score1(const QString& state) {
     return value;
 }
 
-QString state_name1(const QString& state) {
+QString state_name1(const QString& state)
+{
     return field(state, 103, 30).trimmed();
 }
 
-QString state_invite_address2(const QString& state) {
+QString state_invite_address2(const QString& state)
+{
     return field(state, 169, 30).trimmed();
 }
 
-QString state_invite_address3(const QString& state) {
+QString state_invite_address3(const QString& state)
+{
     return field(state, 235, 30).trimmed();
 }
 
-QString state_game_code(const QString& state) {
+QString state_game_code(const QString& state)
+{
     return field(state, 265, 8);
 }
 
-QString state_chat_key(const QString& state) {
+QString state_chat_key(const QString& state)
+{
     return field(state, 273, 4);
 }
 
-bool state_is_invitation(const QString& state) {
+bool state_is_invitation(const QString& state)
+{
     return state.size() == StateMaxLength && field(state, 273, 4) == field(state, 277, 4);
 }
 
-QString server_folder(int gameType) {
+QString server_folder(int gameType)
+{
     switch (gameType) {
     case 4:
         return QStringLiteral("internet/one/");
@@ -75,7 +87,8 @@ QString server_folder(int gameType) {
     }
 }
 
-int players_of_type(int gameType) {
+int players_of_type(int gameType)
+{
     return gameType >= 1 && gameType <= 9 ? (gameType - 1) % 3 + 1 : 0;
 }
 

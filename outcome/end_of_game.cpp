@@ -65,9 +65,11 @@ void EndOfGame::Lost()
     const FinalScores f{g.Score1, g.Score2, g.Score3, g.PlayerName1, g.PlayerName2, g.PlayerName3};
     const int type = g.GameType;
     switch (type) {
-    case 1: return one_player_local(f);
+    case 1:
+        return one_player_local(f);
     case 4:
-    case 7: return one_player_network(f);
+    case 7:
+        return one_player_network(f);
     case 2:
     case 3:
         reset_finished_game(g);
@@ -99,7 +101,8 @@ void EndOfGame::one_player_local(const FinalScores& f)
 
 void EndOfGame::one_player_network(const FinalScores& f)
 {
-    const QString path = g.GameType == 4 ? QStringLiteral("internet/one/records.dat") : QStringLiteral("vembo/one/records.dat");
+    const QString path = g.GameType == 4 ? QStringLiteral("internet/one/records.dat")
+                                         : QStringLiteral("vembo/one/records.dat");
     const QString reply = net.Server_Fetch(path);
     // A reply that is no records table is as good as none.
     if (reply.isEmpty() || !records.Parse_Server_Records(reply)) {

@@ -5,13 +5,14 @@
 namespace trevonia {
 
 Form10::Form10(QWidget* owner)
-    : SmallWindow(QStringLiteral("Form10"), QStringLiteral("Рекорди"), 8550, 6720, QStringLiteral("records"), owner)
+    : SmallWindow(QStringLiteral("Form10"), QStringLiteral("Рекорди"), 8550, 6720, QStringLiteral("records"),
+                  owner)
 {
     for (int i = 0; i < 10; ++i) {
-        LblName[i] = add_label(QStringLiteral("LblName_%1").arg(i), 240, 2160 + 360 * i, 6885, 375, 15.75, true,
-                               Qt::AlignLeft);
-        LblScore[i] = add_label(QStringLiteral("LblScore_%1").arg(i), 7080, 2160 + 360 * i, 1215, 375, 14.25, true,
-                                Qt::AlignRight);
+        LblName[i] = add_label(QStringLiteral("LblName_%1").arg(i), 240, 2160 + 360 * i, 6885, 375, 15.75,
+                               true, Qt::AlignLeft);
+        LblScore[i] = add_label(QStringLiteral("LblScore_%1").arg(i), 7080, 2160 + 360 * i, 1215, 375, 14.25,
+                                true, Qt::AlignRight);
     }
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));

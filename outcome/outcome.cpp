@@ -45,7 +45,8 @@ Outcome one_player_outcome(int gameType, int s1, int recordPlace)
     o.shownScore = s1;
     o.window = recordPlace > 0 ? ResultKind::Victory : ResultKind::Defeat;
     o.banner = recordPlace > 0;
-    if (gameType == 7 && recordPlace > 0) o.award = QStringLiteral("%1").arg(110 - 10 * recordPlace, 3, 10, QChar('0'));
+    if (gameType == 7 && recordPlace > 0)
+        o.award = QStringLiteral("%1").arg(110 - 10 * recordPlace, 3, 10, QChar('0'));
     return o;
 }
 
@@ -68,7 +69,8 @@ Outcome local_outcome(int gameType, const FinalScores& f)
     const Player &a = p[order[0]], &b = p[order[1]], &c = p[order[2]];
     if (a.score > b.score) {
         o.window = ResultKind::Finished;
-        o.rows = {row(QStringLiteral("1. "), a), row(QStringLiteral("2. "), b), row(QStringLiteral("3. "), c)};
+        o.rows = {row(QStringLiteral("1. "), a), row(QStringLiteral("2. "), b),
+                  row(QStringLiteral("3. "), c)};
     } else {
         o.window = ResultKind::Draw;
         o.rows = {row(QStringLiteral("1. "), a), row(QStringLiteral("1. "), b),

@@ -15,10 +15,10 @@ struct ResultRow {
 
 struct Outcome {
     ResultKind window = ResultKind::None;
-    int shownScore = 0;     // defeat and victory windows
-    QList<ResultRow> rows;  // game-finished and draw windows, two or three
-    bool banner = false;    // the records banner of the victory window
-    QString award;          // three digits for the site account, or empty
+    int shownScore = 0;    // defeat and victory windows
+    QList<ResultRow> rows; // game-finished and draw windows, two or three
+    bool banner = false;   // the records banner of the victory window
+    QString award;         // three digits for the site account, or empty
     bool operator==(const Outcome&) const = default;
 };
 

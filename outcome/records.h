@@ -22,7 +22,10 @@ public:
     // False, with the table unchanged, when the reply is no records text.
     bool Parse_Server_Records(const QString& reply);
     int Find_Record_Place(int score) const { return find_record_place(rows, score); }
-    void Insert_Record(int place, const QString& name, int score) { insert_record(rows, place, {name, score}); }
+    void Insert_Record(int place, const QString& name, int score)
+    {
+        insert_record(rows, place, {name, score});
+    }
 };
 
 } // namespace trevonia

@@ -10,7 +10,8 @@ const QString Delimiter = QStringLiteral(">*<");
 constexpr int Fields = 2 * RecordRows;
 
 // A score field: its leading decimal number, halves to the even neighbour; 0 when there is none.
-std::optional<int> score_of(const QString& field) {
+std::optional<int> score_of(const QString& field)
+{
     static const QRegularExpression leading(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]*)?"));
     const QRegularExpressionMatch match = leading.match(field);
     if (!match.hasMatch()) return 0;
@@ -20,7 +21,8 @@ std::optional<int> score_of(const QString& field) {
 }
 } // namespace
 
-QString build_records_text(const QList<RecordRow>& rows) {
+QString build_records_text(const QList<RecordRow>& rows)
+{
     QString text = Delimiter;
     for (int i = 0; i < RecordRows; ++i) {
         const RecordRow row = i < rows.size() ? rows.at(i) : RecordRow{};
@@ -31,7 +33,8 @@ QString build_records_text(const QList<RecordRow>& rows) {
     return text;
 }
 
-std::optional<QList<RecordRow>> parse_records_text(const QString& text) {
+std::optional<QList<RecordRow>> parse_records_text(const QString& text)
+{
     // The first delimiter is taken to open the text; each next one is searched after the previous.
     qsizetype positions[Fields + 1];
     positions[0] = 0;
@@ -52,18 +55,21 @@ std::optional<QList<RecordRow>> parse_records_text(const QString& text) {
     return rows;
 }
 
-QList<RecordRow> blank_records() {
+QList<RecordRow> blank_records()
+{
     return QList<RecordRow>(RecordRows);
 }
 
-int find_record_place(const QList<RecordRow>& rows, int score) {
+int find_record_place(const QList<RecordRow>& rows, int score)
+{
     for (int i = 0; i < RecordRows && i < rows.size(); ++i) {
         if (rows.at(i).score < score) return i + 1;
     }
     return 0;
 }
 
-void insert_record(QList<RecordRow>& rows, int place, const RecordRow& row) {
+void insert_record(QList<RecordRow>& rows, int place, const RecordRow& row)
+{
     if (place < 1 || place > RecordRows) return;
     while (rows.size() < RecordRows)
         rows.append(RecordRow{});

@@ -16,10 +16,14 @@ struct Look {
 Look look_of(ResultKind kind)
 {
     switch (kind) {
-    case ResultKind::Defeat: return {"Form6", "Поразка!", 6180, 5160, "defeat"};
-    case ResultKind::Victory: return {"Form7", "Перемога!", 6195, 5130, "victory"};
-    case ResultKind::Finished: return {"Form8", "Гру завершено", 6165, 5100, "finished"};
-    default: return {"Form9", "Нічия", 6165, 5130, "draw"};
+    case ResultKind::Defeat:
+        return {"Form6", "Поразка!", 6180, 5160, "defeat"};
+    case ResultKind::Victory:
+        return {"Form7", "Перемога!", 6195, 5130, "victory"};
+    case ResultKind::Finished:
+        return {"Form8", "Гру завершено", 6165, 5100, "finished"};
+    default:
+        return {"Form9", "Нічия", 6165, 5130, "draw"};
     }
 }
 
@@ -27,21 +31,22 @@ Look look_of(ResultKind kind)
 
 ResultForm::ResultForm(ResultKind kind, QWidget* owner)
     : SmallWindow(QString::fromLatin1(look_of(kind).name), QString::fromUtf8(look_of(kind).caption),
-                  look_of(kind).width, look_of(kind).height, QString::fromLatin1(look_of(kind).background), owner),
+                  look_of(kind).width, look_of(kind).height, QString::fromLatin1(look_of(kind).background),
+                  owner),
       kind_(kind)
 {
     Command1->setTwips(2520, 4440, 1215, 495);
     connect(Command1, &QAbstractButton::clicked, this, &ResultForm::next);
 
     if (kind == ResultKind::Defeat || kind == ResultKind::Victory) {
-        Label1 = add_label(QStringLiteral("Label1"), 3840, 3600, 1935, kind == ResultKind::Defeat ? 735 : 615, 27.75,
-                           false, Qt::AlignRight);
+        Label1 = add_label(QStringLiteral("Label1"), 3840, 3600, 1935, kind == ResultKind::Defeat ? 735 : 615,
+                           27.75, false, Qt::AlignRight);
     } else {
         for (int r = 0; r < 3; ++r) {
-            Labels[r] = add_label(QStringLiteral("Label1_%1").arg(r), 120, 2760 + 480 * r, 4695, 375, 15.75, true,
-                                  Qt::AlignLeft);
-            Labels[r + 3] = add_label(QStringLiteral("Label1_%1").arg(r + 3), 4920, 2760 + 480 * r, 1095, 375, 15.75,
-                                      true, Qt::AlignRight);
+            Labels[r] = add_label(QStringLiteral("Label1_%1").arg(r), 120, 2760 + 480 * r, 4695, 375, 15.75,
+                                  true, Qt::AlignLeft);
+            Labels[r + 3] = add_label(QStringLiteral("Label1_%1").arg(r + 3), 4920, 2760 + 480 * r, 1095, 375,
+                                      15.75, true, Qt::AlignRight);
         }
     }
     if (kind == ResultKind::Victory) {

@@ -35,8 +35,10 @@ ResultForm* Results::form(ResultKind kind)
         ResultForm* f = slot.get();
         connect(f, &ResultForm::next, this, [this, f] { next(f); });
         connect(f, &SmallWindow::closeRequested, this, [this] {
-            if (quit) quit();
-            else QApplication::quit();
+            if (quit)
+                quit();
+            else
+                QApplication::quit();
         });
     }
     return slot.get();

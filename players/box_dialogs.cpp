@@ -13,7 +13,8 @@ const QString Title = QStringLiteral("Увага!");
 
 } // namespace
 
-bool BoxDialogs::ask_yes_no(const QString& text) {
+bool BoxDialogs::ask_yes_no(const QString& text)
+{
     QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
@@ -22,7 +23,8 @@ bool BoxDialogs::ask_yes_no(const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QString BoxDialogs::ask_text(const QString& prompt) {
+QString BoxDialogs::ask_text(const QString& prompt)
+{
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(Title);
     box.setLabelText(prompt);
@@ -31,7 +33,8 @@ QString BoxDialogs::ask_text(const QString& prompt) {
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
-void BoxDialogs::warn(const QString& line1, const QString& line2) {
+void BoxDialogs::warn(const QString& line1, const QString& line2)
+{
     QMessageBox::warning(QApplication::activeWindow(), Title, line1 + '\n' + line2);
 }
 

@@ -5,7 +5,7 @@
 namespace trevonia {
 
 class BoxDialogs : public Dialogs {
-  public:
+public:
     bool ask_yes_no(const QString& text) override;
     QString ask_text(const QString& prompt) override;
     void warn(const QString& line1, const QString& line2) override;

@@ -6,7 +6,7 @@
 namespace trevonia {
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     // A Yes/No question titled "Увага!"; true for Yes.
     virtual bool ask_yes_no(const QString& text) = 0;

@@ -28,21 +28,24 @@ constexpr int ButtonTop[5] = {3480, 3480, 4080, 4080, 4080};
 
 } // namespace
 
-QString Form1::Image2(int n) {
+QString Form1::Image2(int n)
+{
     static const char* const names[10] = {"btn_yes",    "btn_no",        "btn_next", "btn_yes_lit",
                                           "btn_no_lit", "btn_next_lit",  "btn_back", "btn_back_lit",
                                           "btn_delete", "btn_delete_lit"};
     return n >= 0 && n < 10 ? QString::fromLatin1(names[n]) : QString();
 }
 
-QString Form1::Image3(int n) {
+QString Form1::Image3(int n)
+{
     static const char* const names[3] = {"prompt_new_user", "prompt_enter_name", "prompt_choose_name"};
     return n >= 0 && n < 3 ? QString::fromLatin1(names[n]) : QString();
 }
 
 Form1::Form1(Game& g, SavedGames& store, const Clock& clock, RandomSource& random, Dialogs& dialogs,
              QWidget* parent)
-    : QWidget(parent), g_(g), store_(store), clock_(clock), random_(random), dialogs_(dialogs) {
+    : QWidget(parent), g_(g), store_(store), clock_(clock), random_(random), dialogs_(dialogs)
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Тревонія"));
     setFixedSize(twips(ClientWidth), twips(ClientHeight));
@@ -94,23 +97,27 @@ Form1::Form1(Game& g, SavedGames& store, const Clock& clock, RandomSource& rando
     show_question();
 }
 
-void Form1::show_question() {
+void Form1::show_question()
+{
     show_screen(Screen::Question);
 }
 
-void Form1::show_new_name() {
+void Form1::show_new_name()
+{
     show_screen(Screen::NewName);
     set_button_enabled(2, false);
     Text1->setFocus();
 }
 
-void Form1::show_choose_name() {
+void Form1::show_choose_name()
+{
     show_screen(Screen::ChooseName);
     roster_ = read_roster(store_.program_folder());
     fill_list();
 }
 
-void Form1::show_screen(Screen screen) {
+void Form1::show_screen(Screen screen)
+{
     screen_ = screen;
     const bool question = screen == Screen::Question;
     Command1[0]->setVisible(question);
@@ -126,7 +133,8 @@ void Form1::show_screen(Screen screen) {
     Combo1->setVisible(screen == Screen::ChooseName);
 }
 
-void Form1::fill_list() {
+void Form1::fill_list()
+{
     Combo1->clear();
     Combo1->addItems(roster_entries(roster_));
     Combo1->setCurrentIndex(-1);
@@ -134,7 +142,8 @@ void Form1::fill_list() {
     set_button_enabled(4, false);
 }
 
-void Form1::set_button_enabled(int k, bool on) {
+void Form1::set_button_enabled(int k, bool on)
+{
     PictureButton* button = Command1[k];
     if (!button) return;
     button->setEnabled(on);
@@ -148,7 +157,8 @@ void Form1::set_button_enabled(int k, bool on) {
     }
 }
 
-void Form1::Command1_Click(int k) {
+void Form1::Command1_Click(int k)
+{
     switch (k) {
     case 0:
         show_new_name();
@@ -171,7 +181,8 @@ void Form1::Command1_Click(int k) {
     }
 }
 
-void Form1::register_new() {
+void Form1::register_new()
+{
     switch (check_name(Text1->text())) {
     case NameCheck::Blank:
         set_button_enabled(2, false);
@@ -195,14 +206,16 @@ void Form1::register_new() {
     if (open_game_window) open_game_window();
 }
 
-void Form1::sign_in_selected() {
+void Form1::sign_in_selected()
+{
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
     sign_in(g_, store_, roster_, entry + 1);
     if (open_game_window) open_game_window();
 }
 
-void Form1::delete_selected() {
+void Form1::delete_selected()
+{
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
     QString error;
@@ -212,12 +225,14 @@ void Form1::delete_selected() {
     fill_list();
 }
 
-void Form1::changeEvent(QEvent* event) {
+void Form1::changeEvent(QEvent* event)
+{
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Hover::HoverSoundPlayed = false;
     QWidget::changeEvent(event);
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void Form1::showEvent(QShowEvent* event)
+{
     if (!placed_) {
         placed_ = true;
         if (QScreen* s = QWidget::screen()) move(s->availableGeometry().center() - rect().center());
@@ -225,7 +240,8 @@ void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == Text1 && event->type() == QEvent::MouseButtonPress) Text1->clear();
     // A faded button takes no part in the hover rule: it neither lights up nor clicks.
     if (auto* button = qobject_cast<PictureButton*>(watched); button && !button->isEnabled())

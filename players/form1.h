@@ -23,7 +23,7 @@ struct Game;
 
 class Form1 : public QWidget {
     Q_OBJECT
-  public:
+public:
     Form1(Game& g, SavedGames& store, const Clock& clock, RandomSource& random, Dialogs& dialogs,
           QWidget* parent = nullptr);
 
@@ -47,12 +47,12 @@ class Form1 : public QWidget {
     QLineEdit* Text1 = nullptr;
     QComboBox* Combo1 = nullptr;
 
-  protected:
+protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void show_new_name();
     void show_choose_name();
     void show_screen(Screen screen);

@@ -9,7 +9,8 @@
 namespace trevonia {
 
 GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs) {
+    : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs)
+{
     const char* const items[] = {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three"};
     for (int type = 1; type <= 3; ++type) {
         QAction* item = form2_.menuItem(QString::fromLatin1(items[type - 1]));
@@ -22,11 +23,13 @@ GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent
     form1_.open_game_window = [this] { open_game_window(); };
 }
 
-void GameMenu::new_game_command(int type) {
+void GameMenu::new_game_command(int type)
+{
     new_normal_game(form2_.flow(), dialogs_, type);
 }
 
-void GameMenu::change_user1() {
+void GameMenu::change_user1()
+{
     form2_.hide();
     form1_.show_question();
     form1_.show();
@@ -34,7 +37,8 @@ void GameMenu::change_user1() {
     form1_.activateWindow();
 }
 
-void GameMenu::open_game_window() {
+void GameMenu::open_game_window()
+{
     form1_.hide();
     // A move of the previous player may still be finishing; the new player's game starts settled.
     form2_.flow().stop_move();

@@ -11,7 +11,7 @@ class Form2;
 
 class GameMenu : public QObject {
     Q_OBJECT
-  public:
+public:
     GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent = nullptr);
 
     // "Нова гра" of a normal type 1..3.
@@ -22,7 +22,7 @@ class GameMenu : public QObject {
     // The end of registration and sign-in: the game window on the signed-in player's GameType.
     void open_game_window();
 
-  private:
+private:
     Form1& form1_;
     Form2& form2_;
     Dialogs& dialogs_;

@@ -33,22 +33,26 @@ const StartRow StartRows[10] = {
     {"vembo-гра!, три гравці", 0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
 };
 
-QString blank_if_empty(const QString& name) {
+QString blank_if_empty(const QString& name)
+{
     return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
 } // namespace
 
-QString game_type_words(int type) {
+QString game_type_words(int type)
+{
     return type >= 1 && type <= 9 ? QString::fromUtf8(StartRows[type].words) : QString();
 }
 
-QString new_game_question(int type) {
+QString new_game_question(int type)
+{
     return QStringLiteral("Результати попередньої гри (") + game_type_words(type) +
            QStringLiteral(") будуть втрачені!\nВи дійсно бажаєте почати нову гру?");
 }
 
-void set_starting_values(Game& g, int type, const QString& name2, const QString& name3) {
+void set_starting_values(Game& g, int type, const QString& name2, const QString& name3)
+{
     if (type < 1 || type > 9) return;
     const StartRow& row = StartRows[type];
     g.GameType = type;
@@ -80,7 +84,8 @@ void set_starting_values(Game& g, int type, const QString& name2, const QString&
     g.GameCode = row.localNames ? g.PlayerCode : QStringLiteral("00000000");
 }
 
-QString ask_player_name(Dialogs& dialogs, int n) {
+QString ask_player_name(Dialogs& dialogs, int n)
+{
     const QString prompt = QStringLiteral("Введіть ім'я гравця № %1:").arg(n);
     for (;;) {
         const QString typed = dialogs.ask_text(prompt);
@@ -96,7 +101,8 @@ QString ask_player_name(Dialogs& dialogs, int n) {
     }
 }
 
-bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type) {
+bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type)
+{
     if (!is_local(type)) return false;
     Game& g = flow.game();
     // Whatever the saved state digit says, a game that could be continued is never thrown away unasked.

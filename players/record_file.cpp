@@ -20,7 +20,9 @@ bool write_record_file(const QString& path, const QString& text, QString* error)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        if (error) *error = QStringLiteral("Неможливо створити теку %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+        if (error)
+            *error = QStringLiteral("Неможливо створити теку %1")
+                         .arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
     // Written beside and renamed over, so a crash or a full disk never leaves half a file.

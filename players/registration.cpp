@@ -11,13 +11,15 @@ namespace trevonia {
 
 namespace {
 
-void remove_saved_games(const QString& programFolder, const QString& code) {
+void remove_saved_games(const QString& programFolder, const QString& code)
+{
     // A free record has no code, and ".cfg" alone is nobody's file.
     if (code.isEmpty()) return;
     QFile::remove(saved_games_file(programFolder, code));
 }
 
-void copy_record(Roster& r, int to, int from) {
+void copy_record(Roster& r, int to, int from)
+{
     r.RosterNames[to] = r.RosterNames[from];
     r.RosterCodes[to] = r.RosterCodes[from];
     r.RosterDates[to] = r.RosterDates[from];
@@ -26,7 +28,8 @@ void copy_record(Roster& r, int to, int from) {
 
 } // namespace
 
-QString cut_name(const QString& typed) {
+QString cut_name(const QString& typed)
+{
     QString name = typed.trimmed();
     // The modifier-letter apostrophe of Ukrainian keyboards has no windows-1251 byte; the typographic
     // one looks the same and has.
@@ -35,33 +38,39 @@ QString cut_name(const QString& typed) {
     return name.left(PlayerNameLength).trimmed();
 }
 
-NameCheck check_name(const QString& typed) {
+NameCheck check_name(const QString& typed)
+{
     const QString name = cut_name(typed);
     if (name.isEmpty()) return NameCheck::Blank;
     if (!fits1251(name)) return NameCheck::NotIn1251;
     return NameCheck::Ok;
 }
 
-QString name_not_in1251_line1() {
+QString name_not_in1251_line1()
+{
     return QStringLiteral("В імені є знаки, яких гра не може зберегти!");
 }
 
-QString name_not_in1251_line2() {
+QString name_not_in1251_line2()
+{
     return QStringLiteral("Введіть ім'я українськими чи латинськими літерами та цифрами.");
 }
 
-QString roster_entry_text(const Roster& r, int n) {
+QString roster_entry_text(const Roster& r, int n)
+{
     return r.RosterNames[n] + QStringLiteral(" (") + r.RosterDates[n] + ',' + r.RosterTimes[n].left(5) + ')';
 }
 
-QStringList roster_entries(const Roster& r) {
+QStringList roster_entries(const Roster& r)
+{
     QStringList entries;
     for (int n = 1; n <= r.used_count(); ++n)
         entries << roster_entry_text(r, n);
     return entries;
 }
 
-QString new_player_code(RandomSource& random) {
+QString new_player_code(RandomSource& random)
+{
     QString code;
     for (int i = 0; i < 8; ++i)
         code += Random_Code_Char(random);
@@ -69,7 +78,8 @@ QString new_player_code(RandomSource& random) {
 }
 
 bool register_player(SavedGames& store, const Clock& clock, RandomSource& random, const QString& typedName,
-                     PlayerEntry& player, QString* error) {
+                     PlayerEntry& player, QString* error)
+{
     const QString folder = store.program_folder();
     const QDateTime now = clock.now();
     player.Name = cut_name(typedName);
@@ -91,7 +101,8 @@ bool register_player(SavedGames& store, const Clock& clock, RandomSource& random
     return false;
 }
 
-bool delete_player(const QString& programFolder, Roster& r, int n, QString* error) {
+bool delete_player(const QString& programFolder, Roster& r, int n, QString* error)
+{
     if (n < 1 || n > RosterSize) return false;
     remove_saved_games(programFolder, r.RosterCodes[n]);
     for (int k = n; k < RosterSize; ++k)

@@ -11,7 +11,8 @@ namespace trevonia {
 int Roster::used_count() const
 {
     int n = 0;
-    while (n < RosterSize && leading_number(RosterDates[n + 1]) > 0) ++n;
+    while (n < RosterSize && leading_number(RosterDates[n + 1]) > 0)
+        ++n;
     return n;
 }
 
@@ -19,7 +20,8 @@ Roster parse_roster(const QString& text)
 {
     Roster r;
     for (int n = 1; n <= RosterSize; ++n) {
-        const QString rec = text.mid((n - 1) * RosterRecordLength, RosterRecordLength).leftJustified(RosterRecordLength);
+        const QString rec =
+            text.mid((n - 1) * RosterRecordLength, RosterRecordLength).leftJustified(RosterRecordLength);
         r.RosterNames[n] = rec.mid(0, 30).trimmed();
         r.RosterCodes[n] = rec.mid(30, 8).trimmed();
         r.RosterDates[n] = rec.mid(38, 10).trimmed();

@@ -12,13 +12,15 @@ namespace {
 
 void split_record(const QString& record, Game& g)
 {
-    for (int k = 1; k <= 9; ++k) g.SaveSlots[k] = record.mid((k - 1) * SlotLength, SlotLength);
+    for (int k = 1; k <= 9; ++k)
+        g.SaveSlots[k] = record.mid((k - 1) * SlotLength, SlotLength);
 }
 
 QString join_record(const Game& g)
 {
     QString record;
-    for (int k = 1; k <= 9; ++k) record += left_aligned(g.SaveSlots[k], SlotLength);
+    for (int k = 1; k <= 9; ++k)
+        record += left_aligned(g.SaveSlots[k], SlotLength);
     return record;
 }
 
@@ -50,7 +52,8 @@ void SavedGames::Read_Game(Game& g)
 bool SavedGames::write_default_slots(const QString& playerCode, const QString& playerName)
 {
     QString record;
-    for (int k = 1; k <= 9; ++k) record += left_aligned(default_slot(k, playerName), SlotLength);
+    for (int k = 1; k <= 9; ++k)
+        record += left_aligned(default_slot(k, playerName), SlotLength);
     error_.clear();
     return write_record_file(saved_games_file(folder_, playerCode), record, &error_);
 }
@@ -58,7 +61,8 @@ bool SavedGames::write_default_slots(const QString& playerCode, const QString& p
 std::array<bool, 10> continuable_types(const Game& g)
 {
     std::array<bool, 10> result{};
-    for (int k = 1; k <= 9; ++k) result[k] = slot_state(g.SaveSlots[k]) != 0;
+    for (int k = 1; k <= 9; ++k)
+        result[k] = slot_state(g.SaveSlots[k]) != 0;
     return result;
 }
 

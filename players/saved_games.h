@@ -12,7 +12,9 @@ constexpr int SaveRecordLength = 9 * 273;
 
 class SavedGames {
 public:
-    SavedGames(QString programFolder, const Clock& clock) : folder_(std::move(programFolder)), clock_(clock) {}
+    SavedGames(QString programFolder, const Clock& clock) : folder_(std::move(programFolder)), clock_(clock)
+    {
+    }
 
     // Stores the current game into its slot; the other eight slots keep their bytes.
     bool Save_Game(Game& g);

@@ -5,11 +5,13 @@
 
 namespace trevonia {
 
-QString save_key(const QString& savedDate, const QString& savedTime) {
+QString save_key(const QString& savedDate, const QString& savedTime)
+{
     return savedDate.mid(6, 4) + savedDate.mid(3, 2) + savedDate.mid(0, 2) + savedTime;
 }
 
-int most_recent_game_type(const std::array<QString, 10>& saveSlots) {
+int most_recent_game_type(const std::array<QString, 10>& saveSlots)
+{
     auto key_of = [&](int type) {
         // Read into a scratch state: the live game must not take on nine other games on the way.
         Game scratch;
@@ -28,7 +30,8 @@ int most_recent_game_type(const std::array<QString, 10>& saveSlots) {
     return best;
 }
 
-void sign_in(Game& g, SavedGames& store, const Roster& roster, int n) {
+void sign_in(Game& g, SavedGames& store, const Roster& roster, int n)
+{
     g.PlayerName = roster.RosterNames[n];
     g.PlayerCode = roster.RosterCodes[n];
     store.Load_Session_Info(g);

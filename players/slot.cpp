@@ -19,7 +19,8 @@ QString clean_board_text(const QString& text)
     QString digits = text;
     digits.remove(' ');
     bool ok = digits.size() == CellCount;
-    for (QChar c : digits) ok = ok && c.isDigit();
+    for (QChar c : digits)
+        ok = ok && c.isDigit();
     if (ok) return digits;
     BoardGrid b{};
     read_board_text(digits, b);
@@ -85,8 +86,9 @@ int leading_number(const QString& text)
 QString build_slot(Game& g, const QDateTime& now)
 {
     QString head;
-    for (int v : {g.GameType, g.MySeat, g.GameState, g.LastPlayer, g.CurrentPlayer, g.SavedNext1, g.SavedNext2,
-                  g.SavedNext3, g.FeePaid1, g.FeePaid2, g.FeePaid3, g.MoveFromX, g.MoveFromY, g.MoveToX, g.MoveToY})
+    for (int v :
+         {g.GameType, g.MySeat, g.GameState, g.LastPlayer, g.CurrentPlayer, g.SavedNext1, g.SavedNext2,
+          g.SavedNext3, g.FeePaid1, g.FeePaid2, g.FeePaid3, g.MoveFromX, g.MoveFromY, g.MoveToX, g.MoveToY})
         head += digit(v);
     g.BoardText = clean_board_text(g.BoardText);
     g.TurnBoardText = clean_board_text(g.TurnBoardText);

@@ -43,7 +43,8 @@ bool App::start()
     QString error;
     Roster roster;
     if (!check_roster(folder, roster, &error)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Увага!"), QStringLiteral("Неможливо підготувати дані гри!\n") + error);
+        QMessageBox::warning(nullptr, QStringLiteral("Увага!"),
+                             QStringLiteral("Неможливо підготувати дані гри!\n") + error);
         return false;
     }
     if (set_options_and_start_music) set_options_and_start_music();

@@ -11,7 +11,7 @@ constexpr int CommentClips = 12;
 QString comment_file(const QString& programFolder, int clip);
 
 class Commentary {
-  public:
+public:
     Commentary(const QString& programFolder, RandomSource& random, MediaPlayer& player,
                const Options& options);
 
@@ -26,7 +26,7 @@ class Commentary {
 
     int CommentRoll = 0;
 
-  private:
+private:
     QString folder_;
     RandomSource& random_;
     MediaPlayer& player_;

@@ -11,7 +11,8 @@ namespace trevonia {
 
 Form3::Form3(Options& options, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      options_(options) {
+      options_(options)
+{
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Опції"));
     setFixedSize(twips(2280), twips(2760));
@@ -52,7 +53,8 @@ Form3::Form3(Options& options, QWidget* owner)
     connect(Command1, &QPushButton::clicked, this, &Form3::applyRequested);
 }
 
-void Form3::load_options() {
+void Form3::load_options()
+{
     loading_ = true;
     Option2[options_.music ? 0 : 1]->setChecked(true);
     Check1[0]->setChecked(options_.sounds);
@@ -60,7 +62,8 @@ void Form3::load_options() {
     loading_ = false;
 }
 
-void Form3::read_controls() {
+void Form3::read_controls()
+{
     if (loading_) return;
     options_.music = Option2[0]->isChecked();
     options_.sounds = Check1[0]->isChecked();
@@ -68,11 +71,13 @@ void Form3::read_controls() {
     emit optionsChanged();
 }
 
-void Form3::centre_on_owner() {
+void Form3::centre_on_owner()
+{
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 
-void Form3::reject() {
+void Form3::reject()
+{
     emit applyRequested();
 }
 

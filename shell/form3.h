@@ -14,7 +14,7 @@ namespace trevonia {
 
 class Form3 : public QDialog {
     Q_OBJECT
-  public:
+public:
     // The controls write into options as they change, so the game reads them as they stand.
     Form3(Options& options, QWidget* owner = nullptr);
 
@@ -28,15 +28,15 @@ class Form3 : public QDialog {
     std::array<QCheckBox*, 2> Check1{}; // Ігрові звуки, Коментарі
     QPushButton* Command1 = nullptr;    // Прийняти
 
-  signals:
+signals:
     void optionsChanged();
     // The accept button, the close box and Escape alike: apply the options and hide.
     void applyRequested();
 
-  public slots:
+public slots:
     void reject() override;
 
-  private:
+private:
     void read_controls();
 
     Options& options_;

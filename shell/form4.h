@@ -6,7 +6,7 @@ namespace trevonia {
 
 class Form4 : public SmallWindow {
     Q_OBJECT
-  public:
+public:
     explicit Form4(QWidget* owner = nullptr);
 };
 

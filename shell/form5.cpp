@@ -10,11 +10,13 @@
 
 namespace trevonia {
 
-void LinkZone::mousePressEvent(QMouseEvent* event) {
+void LinkZone::mousePressEvent(QMouseEvent* event)
+{
     pressed_ = event->button() == Qt::LeftButton;
 }
 
-void LinkZone::mouseReleaseEvent(QMouseEvent* event) {
+void LinkZone::mouseReleaseEvent(QMouseEvent* event)
+{
     const bool click =
         pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
@@ -23,7 +25,8 @@ void LinkZone::mouseReleaseEvent(QMouseEvent* event) {
 
 Form5::Form5(QWidget* owner)
     : SmallWindow(QStringLiteral("Form5"), QStringLiteral("Розробники"), 9585, 7185,
-                  QStringLiteral("credits"), owner) {
+                  QStringLiteral("credits"), owner)
+{
     Command1->setTwips(4200, 6360, 1215, 495);
     connect(Command1, &QAbstractButton::clicked, this, &Form5::close_window);
     connect(this, &SmallWindow::closeRequested, this, &Form5::close_window);
@@ -44,20 +47,24 @@ Form5::Form5(QWidget* owner)
     connect(Label1[1], &LinkZone::clicked, this, [] { QDesktopServices::openUrl(web_link()); });
 }
 
-QUrl Form5::mail_link() {
+QUrl Form5::mail_link()
+{
     return QUrl(QStringLiteral("mailto:") + SupportMail + QStringLiteral("?Subject=") + SupportSubject);
 }
 
-QUrl Form5::web_link() {
+QUrl Form5::web_link()
+{
     return QUrl(SiteHome);
 }
 
-bool Form5::event(QEvent* event) {
+bool Form5::event(QEvent* event)
+{
     if (event->type() == QEvent::WindowActivate) Hover::HoverSoundPlayed = false;
     return SmallWindow::event(event);
 }
 
-void Form5::close_window() {
+void Form5::close_window()
+{
     hide();
     emit closed();
 }

@@ -9,23 +9,23 @@ namespace trevonia {
 // A caption-less click zone over the credits picture.
 class LinkZone : public QLabel {
     Q_OBJECT
-  public:
+public:
     using QLabel::QLabel;
 
-  signals:
+signals:
     void clicked();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     bool pressed_ = false;
 };
 
 class Form5 : public SmallWindow {
     Q_OBJECT
-  public:
+public:
     explicit Form5(QWidget* owner = nullptr);
 
     std::array<LinkZone*, 2> Label1{}; // mail, web
@@ -33,14 +33,14 @@ class Form5 : public SmallWindow {
     static QUrl mail_link();
     static QUrl web_link();
 
-  signals:
+signals:
     // Its button or close box has hidden it.
     void closed();
 
-  protected:
+protected:
     bool event(QEvent* event) override;
 
-  private:
+private:
     void close_window();
 };
 

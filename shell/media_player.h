@@ -7,7 +7,7 @@
 namespace trevonia {
 
 class MediaPlayer {
-  public:
+public:
     virtual ~MediaPlayer() = default;
     // Loads a file without playing it.
     virtual void open(const QString& path) = 0;

@@ -11,7 +11,7 @@ constexpr int MusicTracks = 18;
 QString music_file(const QString& programFolder, int track);
 
 class Music {
-  public:
+public:
     Music(const QString& programFolder, RandomSource& random, MediaPlayer& player, const Options& options);
 
     // The start window's load: track 01, playing when the music is on.
@@ -26,7 +26,7 @@ class Music {
     int MusicTrack = 1;
     int NextMusicTrack = 1;
 
-  private:
+private:
     void draw_next();
     void status(qint64 position, qint64 length);
     void skip();

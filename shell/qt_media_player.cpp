@@ -9,7 +9,8 @@
 namespace trevonia {
 
 QtMediaPlayer::QtMediaPlayer(QObject* parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
+    : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this))
+{
     player_->setAudioOutput(output_);
     connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
         // The end itself is told once, by the end-of-media status below.
@@ -31,13 +32,15 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     });
 }
 
-QtMediaPlayer::~QtMediaPlayer() {
+QtMediaPlayer::~QtMediaPlayer()
+{
     // gstreamer's threads must be gone before the application is.
     player_->stop();
     delete player_;
 }
 
-void QtMediaPlayer::open(const QString& path) {
+void QtMediaPlayer::open(const QString& path)
+{
     open_ = false;
     ++generation_;
     player_->stop();
@@ -51,30 +54,36 @@ void QtMediaPlayer::open(const QString& path) {
     player_->setSource(QUrl::fromLocalFile(path));
 }
 
-void QtMediaPlayer::play() {
+void QtMediaPlayer::play()
+{
     if (open_) player_->play();
 }
 
-void QtMediaPlayer::stop() {
+void QtMediaPlayer::stop()
+{
     if (open_) player_->pause();
 }
 
-void QtMediaPlayer::close() {
+void QtMediaPlayer::close()
+{
     open_ = false;
     ++generation_;
     player_->stop();
     player_->setSource(QUrl());
 }
 
-bool QtMediaPlayer::isPlaying() const {
+bool QtMediaPlayer::isPlaying() const
+{
     return open_ && player_->playbackState() == QMediaPlayer::PlayingState;
 }
 
-qint64 QtMediaPlayer::position() const {
+qint64 QtMediaPlayer::position() const
+{
     return player_->position();
 }
 
-void QtMediaPlayer::report_failure() {
+void QtMediaPlayer::report_failure()
+{
     // Once per file: the error and the invalid status both arrive for the same trouble. Reported
     // from the event loop, and only while no other file has been opened since.
     open_ = false;

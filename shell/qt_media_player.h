@@ -12,7 +12,7 @@ namespace trevonia {
 
 class QtMediaPlayer : public QObject, public MediaPlayer {
     Q_OBJECT
-  public:
+public:
     explicit QtMediaPlayer(QObject* parent = nullptr);
     ~QtMediaPlayer() override;
 
@@ -25,7 +25,7 @@ class QtMediaPlayer : public QObject, public MediaPlayer {
     bool isPlaying() const;
     qint64 position() const;
 
-  private:
+private:
     void report_failure();
 
     QMediaPlayer* player_ = nullptr;

@@ -6,7 +6,8 @@
 namespace trevonia {
 
 // The game server's base address, ending in "/". TREVONIA_SERVER overrides it (tests, deployments).
-inline QString ServerBase() {
+inline QString ServerBase()
+{
     QString base = qEnvironmentVariable("TREVONIA_SERVER", QStringLiteral("http://127.0.0.1:8470/"));
     if (!base.endsWith('/')) base += '/';
     return base;

@@ -20,7 +20,8 @@ Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, S
              Results& results, QWidget* startWindow, std::unique_ptr<MediaPlayer> musicPlayer,
              std::unique_ptr<MediaPlayer> commentPlayer)
     : form2_(form2), sounds_(sounds), results_(results), musicPlayer_(std::move(musicPlayer)),
-      commentPlayer_(std::move(commentPlayer)) {
+      commentPlayer_(std::move(commentPlayer))
+{
     if (!musicPlayer_) musicPlayer_ = std::make_unique<QtMediaPlayer>();
     if (!commentPlayer_) commentPlayer_ = std::make_unique<QtMediaPlayer>();
     music_ = std::make_unique<Music>(programFolder, random, *musicPlayer_, options);
@@ -45,17 +46,20 @@ Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, S
     set_start_window(startWindow);
 }
 
-Shell::~Shell() {
+Shell::~Shell()
+{
     results_.quit = nullptr;
 }
 
-void Shell::set_start_window(QWidget* form1) {
+void Shell::set_start_window(QWidget* form1)
+{
     if (startWindow_) startWindow_->removeEventFilter(this);
     startWindow_ = form1;
     if (form1) form1->installEventFilter(this);
 }
 
-void Shell::wire_menu() {
+void Shell::wire_menu()
+{
     auto command = [this](const char* name, auto handler) {
         QAction* item = form2_.menuItem(QString::fromLatin1(name));
         item->setEnabled(true);
@@ -78,13 +82,15 @@ void Shell::wire_menu() {
     });
 }
 
-void Shell::start_music() {
+void Shell::start_music()
+{
     flow_->start_up();
     sounds_.setEnabled(options.sounds);
     if (form3_) form3_->load_options();
 }
 
-Form3* Shell::form3() {
+Form3* Shell::form3()
+{
     if (!form3_) {
         form3_ = new Form3(options, &form2_);
         form3_->setWindowModality(Qt::ApplicationModal);
@@ -94,7 +100,8 @@ Form3* Shell::form3() {
     return form3_;
 }
 
-Form4* Shell::form4() {
+Form4* Shell::form4()
+{
     if (!form4_) {
         form4_ = new Form4(&form2_);
         form4_->setWindowModality(Qt::ApplicationModal);
@@ -103,7 +110,8 @@ Form4* Shell::form4() {
     return form4_;
 }
 
-Form5* Shell::form5() {
+Form5* Shell::form5()
+{
     if (!form5_) {
         form5_ = new Form5(&form2_);
         form5_->setWindowModality(Qt::ApplicationModal);
@@ -114,7 +122,8 @@ Form5* Shell::form5() {
     return form5_;
 }
 
-void Shell::show_options() {
+void Shell::show_options()
+{
     Form3* f = form3();
     f->load_options();
     f->centre_on_owner();
@@ -122,30 +131,36 @@ void Shell::show_options() {
     f->activateWindow();
 }
 
-void Shell::show_rules() {
+void Shell::show_rules()
+{
     form4()->show();
     form4_->activateWindow();
 }
 
-void Shell::show_developers() {
+void Shell::show_developers()
+{
     form5()->show();
     form5_->activateWindow();
 }
 
-void Shell::apply_options() {
+void Shell::apply_options()
+{
     flow_->accept_options();
     form3_->hide();
 }
 
-void Shell::Pause_Game() {
+void Shell::Pause_Game()
+{
     flow_->Pause_Game();
 }
 
-void Shell::Quit_Game() {
+void Shell::Quit_Game()
+{
     flow_->Quit_Game();
 }
 
-bool Shell::eventFilter(QObject* watched, QEvent* event) {
+bool Shell::eventFilter(QObject* watched, QEvent* event)
+{
     // The close box of the start window and of the game window ends the program; while the quit
     // sequence closes them, the close goes through.
     if (event->type() == QEvent::Close && !flow_->quitting() &&
@@ -157,11 +172,13 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool Shell::timer_enabled(int timer) const {
+bool Shell::timer_enabled(int timer) const
+{
     return form2_.Timer(timer)->isActive();
 }
 
-void Shell::set_timer_enabled(int timer, bool on) {
+void Shell::set_timer_enabled(int timer, bool on)
+{
     QTimer* t = form2_.Timer(timer);
     if (!on)
         t->stop();
@@ -169,11 +186,13 @@ void Shell::set_timer_enabled(int timer, bool on) {
         t->start();
 }
 
-void Shell::show_pause_box() {
+void Shell::show_pause_box()
+{
     pause_box();
 }
 
-void Shell::close_windows() {
+void Shell::close_windows()
+{
     QList<QPointer<QWidget>> order{startWindow_, &form2_, form3_.data(), form4_.data(), form5_.data()};
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!order.contains(w)) order << w;
@@ -184,7 +203,8 @@ void Shell::close_windows() {
         if (w && w->isVisible()) w->hide();
 }
 
-void Shell::end_program() {
+void Shell::end_program()
+{
     exit_program();
 }
 

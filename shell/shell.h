@@ -22,7 +22,7 @@ class SoundEffects;
 
 class Shell : public QObject, private ShellView {
     Q_OBJECT
-  public:
+public:
     // Without players given, the real MP3 players are made.
     Shell(const QString& programFolder, RandomSource& random, Form2& form2, SoundEffects& sounds,
           Results& results, QWidget* startWindow = nullptr,
@@ -59,10 +59,10 @@ class Shell : public QObject, private ShellView {
     // The end of the program; tests watch it instead.
     std::function<void()> exit_program;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     // ShellView
     bool timer_enabled(int timer) const override;
     void set_timer_enabled(int timer, bool on) override;

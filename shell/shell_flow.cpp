@@ -3,14 +3,18 @@
 namespace trevonia {
 
 ShellFlow::ShellFlow(ShellView& view, Options& options, Music& music, Commentary& commentary)
-    : view_(view), options_(options), music_(music), commentary_(commentary) {}
+    : view_(view), options_(options), music_(music), commentary_(commentary)
+{
+}
 
-void ShellFlow::start_up() {
+void ShellFlow::start_up()
+{
     options_ = Options{};
     music_.start_up();
 }
 
-void ShellFlow::accept_options() {
+void ShellFlow::accept_options()
+{
     if (quitting_) return;
     // play() carries on from where the music was stopped, so switching it back on resumes the track.
     if (options_.music)
@@ -20,7 +24,8 @@ void ShellFlow::accept_options() {
     view_.set_timer_enabled(4, options_.comments);
 }
 
-void ShellFlow::Pause_Game() {
+void ShellFlow::Pause_Game()
+{
     std::array<bool, PausedTimers.size()> wasRunning{};
     for (std::size_t i = 0; i < PausedTimers.size(); ++i)
         wasRunning[i] = view_.timer_enabled(PausedTimers[i]);
@@ -40,7 +45,8 @@ void ShellFlow::Pause_Game() {
         if (wasRunning[i]) view_.set_timer_enabled(PausedTimers[i], true);
 }
 
-void ShellFlow::Quit_Game() {
+void ShellFlow::Quit_Game()
+{
     if (quitting_) return;
     quitting_ = true;
     music_.stop();

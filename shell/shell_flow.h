@@ -10,7 +10,7 @@ namespace trevonia {
 
 // What the procedures need of the windows.
 class ShellView {
-  public:
+public:
     virtual ~ShellView() = default;
     // The game window's timers by number (Timer1 ... Timer7, 8 paces the burst).
     virtual bool timer_enabled(int timer) const = 0;
@@ -26,7 +26,7 @@ class ShellView {
 constexpr std::array<int, 5> PausedTimers{1, 2, 3, 8, 4};
 
 class ShellFlow {
-  public:
+public:
     ShellFlow(ShellView& view, Options& options, Music& music, Commentary& commentary);
 
     // From the start window's load: everything on, and the music begins.
@@ -38,7 +38,7 @@ class ShellFlow {
     void Quit_Game();
     bool quitting() const { return quitting_; }
 
-  private:
+private:
     ShellView& view_;
     Options& options_;
     Music& music_;

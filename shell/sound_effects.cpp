@@ -8,12 +8,14 @@ namespace trevonia {
 
 SoundEffects::SoundEffects(QObject* parent) : QObject(parent) {}
 
-void SoundEffects::Play_Sound(const QString& path) {
+void SoundEffects::Play_Sound(const QString& path)
+{
     if (!enabled_ || !QFileInfo(path).isFile()) return;
     start_effect(path);
 }
 
-void SoundEffects::start_effect(const QString& path) {
+void SoundEffects::start_effect(const QString& path)
+{
     QSoundEffect*& effect = effects_[path];
     if (!effect) {
         effect = new QSoundEffect(this);

@@ -10,7 +10,7 @@ namespace trevonia {
 
 class SoundEffects : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit SoundEffects(QObject* parent = nullptr);
     // Plays a WAV file given by its full path, when game sounds are on and the file is there.
     virtual void Play_Sound(const QString& path);
@@ -18,11 +18,11 @@ class SoundEffects : public QObject {
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
-  protected:
+protected:
     // Hands the file to the WAV player; returns at once.
     virtual void start_effect(const QString& path);
 
-  private:
+private:
     // One loaded effect per file: step.wav sounds five times a second during a move.
     QHash<QString, QSoundEffect*> effects_;
     QSoundEffect* current_ = nullptr;

@@ -82,7 +82,8 @@ void PictureBackground::mouseMoveEvent(QMouseEvent* event)
 void connect_hover(PictureBackground* background, const QList<PictureButton*>& buttons)
 {
     QObject::connect(background, &PictureBackground::hovered, background, [buttons] {
-        for (PictureButton* b : buttons) b->putOut();
+        for (PictureButton* b : buttons)
+            b->putOut();
         Hover::HoverSoundPlayed = false;
     });
 }

@@ -18,8 +18,8 @@ public:
     PictureButton* Command1 = nullptr; // the Далі button, Command1(0)
 
     // A label of yellow lettering on the background, placed in twips.
-    QLabel* add_label(const QString& name, int left, int top, int width, int height, qreal points, bool italic,
-                      Qt::Alignment align);
+    QLabel* add_label(const QString& name, int left, int top, int width, int height, qreal points,
+                      bool italic, Qt::Alignment align);
     void centre_on_owner();
 
 signals:

@@ -5,7 +5,10 @@
 
 namespace trevonia {
 
-inline int twips(int t) { return qRound(t / 15.0); }
+inline int twips(int t)
+{
+    return qRound(t / 15.0);
+}
 inline QRect twips_rect(int left, int top, int width, int height)
 {
     return QRect(twips(left), twips(top), twips(width), twips(height));

@@ -126,8 +126,9 @@ private slots:
                 QCOMPARE(window->Image1[i]->widthTwips(), 740);
                 int x = 0, y = 0;
                 cell_of_index(i, x, y);
-                const QString expected = g.Board(x, y) == 0 ? QString() :
-                                         QStringList{"", "balloon_red", "balloon_blue", "balloon_green"}[g.Board(x, y)];
+                const QString expected = g.Board(x, y) == 0 ? QString()
+                                                            : QStringList{"", "balloon_red", "balloon_blue",
+                                                                          "balloon_green"}[g.Board(x, y)];
                 QCOMPARE(window->Image1[i]->pictureName(), expected);
             }
         }
@@ -140,15 +141,15 @@ private slots:
         QCOMPARE(board_text(back.TurnBoard), board_text(g.Board));
         QCOMPARE(back.Score1, g.Score1);
         QCOMPARE(back.NextBalloons, g.NextBalloons);
-        QVERIFY(window->menuItem("continue_game_normal_one")->isEnabled() ||
-                slot_state(g.SaveSlots[1]) == 1);
+        QVERIFY(window->menuItem("continue_game_normal_one")->isEnabled() || slot_state(g.SaveSlots[1]) == 1);
     }
 
     void unreachable_target_is_refused()
     {
         // Wall a balloon in, then ask it to leave.
         for (int x = 1; x <= 6; ++x)
-            for (int y = 1; y <= 5; ++y) g.Board(x, y) = 0;
+            for (int y = 1; y <= 5; ++y)
+                g.Board(x, y) = 0;
         g.Board(1, 1) = Red;
         g.Board(2, 1) = Blue;
         g.Board(1, 2) = Green;

@@ -38,7 +38,8 @@ private slots:
             }
             auto cells = w.cells;
             std::sort(cells.begin(), cells.end());
-            for (auto [x, y] : cells) key += QStringLiteral("%1%2 ").arg(x).arg(y);
+            for (auto [x, y] : cells)
+                key += QStringLiteral("%1%2 ").arg(x).arg(y);
             QVERIFY2(!seen.contains(key), qPrintable(key));
             seen.insert(key);
         }
@@ -47,7 +48,8 @@ private slots:
     void every_window_scores_alone_data()
     {
         QTest::addColumn<int>("window");
-        for (int i = 0; i < int(line_windows().size()); ++i) QTest::addRow("window %d", i) << i;
+        for (int i = 0; i < int(line_windows().size()); ++i)
+            QTest::addRow("window %d", i) << i;
     }
 
     void every_window_scores_alone()
@@ -56,13 +58,15 @@ private slots:
         const LineWindow& w = line_windows()[window];
         for (int colour = 1; colour <= 3; ++colour) {
             Game g = one_player_on({});
-            for (auto [x, y] : w.cells) g.Board(x, y) = colour;
+            for (auto [x, y] : w.cells)
+                g.Board(x, y) = colour;
             const LinesFound found = find_lines(g);
             QCOMPARE(g.Score1, w.units);
             QCOMPARE(found.units[colour], w.units);
             // The last colour found sounds again after every later colour's pass.
             QCOMPARE(found.sounds, QList<int>(4 - colour, colour));
-            for (auto [x, y] : w.cells) QCOMPARE(g.Board(x, y), Bursting);
+            for (auto [x, y] : w.cells)
+                QCOMPARE(g.Board(x, y), Bursting);
             QCOMPARE(count_cells_marked(g), int(w.cells.size()));
             QCOMPARE(g.NoLineThisTurn, false);
         }
@@ -73,7 +77,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("units");
         QTest::addColumn<int>("burst");
-        QTest::newRow("row of six") << QStringList{"RRRRRR", "......", "......", "......", "......"} << 3 << 6;
+        QTest::newRow("row of six") << QStringList{"RRRRRR", "......", "......", "......", "......"} << 3
+                                    << 6;
         QTest::newRow("column of five holds two of four")
             << QStringList{"G.....", "G.....", "G.....", "G.....", "G....."} << 2 << 5;
         QTest::newRow("row and column sharing a corner")
@@ -125,7 +130,8 @@ private:
     {
         int n = 0;
         for (int x = 1; x <= 6; ++x)
-            for (int y = 1; y <= 5; ++y) n += g.Board(x, y) == Bursting;
+            for (int y = 1; y <= 5; ++y)
+                n += g.Board(x, y) == Bursting;
         return n;
     }
 };

@@ -20,7 +20,8 @@ BoardGrid full_board_without_lines()
     BoardGrid b{};
     clear_board(b);
     for (int x = 1; x <= 6; ++x)
-        for (int y = 1; y <= 5; ++y) b(x, y) = (x / 2 + y) % 3 + 1;
+        for (int y = 1; y <= 5; ++y)
+            b(x, y) = (x / 2 + y) % 3 + 1;
     return b;
 }
 
@@ -52,7 +53,8 @@ class TurnTest : public QObject {
         void board_with_empty(int empty)
         {
             g.Board = full_board_without_lines();
-            for (int i = 0; i < empty; ++i) g.Board(i % 6 + 1, i / 6 + 1) = Empty;
+            for (int i = 0; i < empty; ++i)
+                g.Board(i % 6 + 1, i / 6 + 1) = Empty;
         }
     };
 
@@ -100,7 +102,8 @@ private slots:
         f.flow.next_game();
         QCOMPARE(count_cells(f.g.Board, Green), greens + 3);
         QVERIFY(f.view.sounds.contains("ok.wav"));
-        for (int k = 1; k <= 3; ++k) QVERIFY(f.g.NextBalloons[k] >= 1 && f.g.NextBalloons[k] <= 3);
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(f.g.NextBalloons[k] >= 1 && f.g.NextBalloons[k] <= 3);
         // Saved after the turn: the slot holds the board with the new balloons.
         Game back;
         back.PlayerCode = f.g.PlayerCode;
@@ -200,7 +203,8 @@ private slots:
         Fixture f(1);
         f.flow.new_game();
         QCOMPARE(CellCount - count_cells(f.g.Board, Empty), 3);
-        for (int k = 1; k <= 3; ++k) QVERIFY(f.g.NextBalloons[k] >= 1 && f.g.NextBalloons[k] <= 3);
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(f.g.NextBalloons[k] >= 1 && f.g.NextBalloons[k] <= 3);
         QCOMPARE(f.view.players, 1);
         QCOMPARE(f.view.chatVisible, false);
         QCOMPARE(f.g.Score1, 0);
@@ -233,7 +237,8 @@ private slots:
         f.g.BoardText = QString(30, '0');
         f.flow.save();
         f.flow.new_game();
-        for (int c = 1; c <= 3; ++c) QCOMPARE(count_cells(f.g.Board, c), 1);
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(count_cells(f.g.Board, c), 1);
         QCOMPARE(f.view.players, 3);
         QVERIFY(f.view.skipEnabled);
     }

@@ -33,19 +33,24 @@ private slots:
         QTest::addColumn<bool>("accepted");
 
         QTest::newRow("empty board, corner to corner")
-            << QStringList{"R.....", "......", "......", "......", "......"} << QPoint(1, 1) << QPoint(6, 5) << true;
+            << QStringList{"R.....", "......", "......", "......", "......"} << QPoint(1, 1) << QPoint(6, 5)
+            << true;
         QTest::newRow("adjacent cell") << QStringList{"R.....", "......", "......", "......", "......"}
                                        << QPoint(1, 1) << QPoint(2, 1) << true;
         QTest::newRow("walled in by balloons")
-            << QStringList{"RB....", "G.....", "......", "......", "......"} << QPoint(1, 1) << QPoint(3, 3) << false;
+            << QStringList{"RB....", "G.....", "......", "......", "......"} << QPoint(1, 1) << QPoint(3, 3)
+            << false;
         QTest::newRow("target inside a closed ring")
-            << QStringList{"R.....", "..BBB.", "..B.B.", "..BBB.", "......"} << QPoint(1, 1) << QPoint(4, 3) << false;
+            << QStringList{"R.....", "..BBB.", "..B.B.", "..BBB.", "......"} << QPoint(1, 1) << QPoint(4, 3)
+            << false;
         QTest::newRow("around a wall with a gap at the bottom")
-            << QStringList{"R.G...", "..G...", "..G...", "..G...", "......"} << QPoint(1, 1) << QPoint(6, 1) << true;
-        QTest::newRow("winding corridor")
-            << QStringList{"R.GGGG", "G...GG", "GGG.GG", "GG..GG", "GGB..."} << QPoint(1, 1) << QPoint(6, 5) << true;
+            << QStringList{"R.G...", "..G...", "..G...", "..G...", "......"} << QPoint(1, 1) << QPoint(6, 1)
+            << true;
+        QTest::newRow("winding corridor") << QStringList{"R.GGGG", "G...GG", "GGG.GG", "GG..GG", "GGB..."}
+                                          << QPoint(1, 1) << QPoint(6, 5) << true;
         QTest::newRow("diagonal neighbour only, no orthogonal path")
-            << QStringList{"RG....", "G.....", "......", "......", "......"} << QPoint(1, 1) << QPoint(2, 2) << false;
+            << QStringList{"RG....", "G.....", "......", "......", "......"} << QPoint(1, 1) << QPoint(2, 2)
+            << false;
     }
 
     void check()

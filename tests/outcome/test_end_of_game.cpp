@@ -40,7 +40,8 @@ struct FakeServer : NetworkPlay {
 QString server_table(const QList<int>& scores)
 {
     QList<RecordRow> rows;
-    for (int s : scores) rows.append({QStringLiteral("X"), s});
+    for (int s : scores)
+        rows.append({QStringLiteral("X"), s});
     return build_records_text(rows);
 }
 
@@ -72,7 +73,8 @@ class EndOfGameTest : public QObject {
             g.GameState = 1;
             BoardGrid full{};
             for (int x = 1; x <= 6; ++x)
-                for (int y = 1; y <= 5; ++y) full(x, y) = 1 + (x + y) % 3;
+                for (int y = 1; y <= 5; ++y)
+                    full(x, y) = 1 + (x + y) % 3;
             g.BoardText = g.TurnBoardText = board_text(full);
         }
         Game saved()
@@ -90,7 +92,8 @@ private slots:
     {
         Fixture f(1, 61);
         f.records.rows = blank_records();
-        for (int i = 0; i < 10; ++i) f.records.rows[i] = {QStringLiteral("R%1").arg(i), 100 - 5 * i}; // tenth: 55
+        for (int i = 0; i < 10; ++i)
+            f.records.rows[i] = {QStringLiteral("R%1").arg(i), 100 - 5 * i}; // tenth: 55
         QVERIFY(f.records.Write_Records(f.dir.path()));
         f.end.Lost();
         QCOMPARE(f.ui.opened.size(), 1);
@@ -110,7 +113,8 @@ private slots:
     void normal_one_player_equal_to_tenth_is_defeat()
     {
         Fixture f(1, 55);
-        for (int i = 0; i < 10; ++i) f.records.rows[i] = {QStringLiteral("R%1").arg(i), 100 - 5 * i};
+        for (int i = 0; i < 10; ++i)
+            f.records.rows[i] = {QStringLiteral("R%1").arg(i), 100 - 5 * i};
         QVERIFY(f.records.Write_Records(f.dir.path()));
         f.end.Lost();
         QCOMPARE(f.ui.opened[0].window, ResultKind::Defeat);

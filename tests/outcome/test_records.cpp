@@ -15,7 +15,8 @@ namespace {
 QList<RecordRow> table_of(const QList<int>& scores)
 {
     QList<RecordRow> rows;
-    for (int i = 0; i < scores.size(); ++i) rows.append({QStringLiteral("Гравець %1").arg(i + 1), scores[i]});
+    for (int i = 0; i < scores.size(); ++i)
+        rows.append({QStringLiteral("Гравець %1").arg(i + 1), scores[i]});
     return rows;
 }
 
@@ -32,10 +33,13 @@ private slots:
         QTest::addColumn<int>("place");
         QTest::addColumn<QList<int>>("after");
         const QList<int> table{500, 400, 300, 200, 100, 90, 80, 70, 60, 50};
-        QTest::newRow("equal score goes below") << table << 300 << 4 << QList<int>{500, 400, 300, 300, 200, 100, 90, 80, 70, 60};
+        QTest::newRow("equal score goes below")
+            << table << 300 << 4 << QList<int>{500, 400, 300, 300, 200, 100, 90, 80, 70, 60};
         QTest::newRow("equal to the tenth takes nothing") << table << 50 << 0 << table;
-        QTest::newRow("one above the tenth") << table << 51 << 10 << QList<int>{500, 400, 300, 200, 100, 90, 80, 70, 60, 51};
-        QTest::newRow("above the first") << table << 501 << 1 << QList<int>{501, 500, 400, 300, 200, 100, 90, 80, 70, 60};
+        QTest::newRow("one above the tenth")
+            << table << 51 << 10 << QList<int>{500, 400, 300, 200, 100, 90, 80, 70, 60, 51};
+        QTest::newRow("above the first")
+            << table << 501 << 1 << QList<int>{501, 500, 400, 300, 200, 100, 90, 80, 70, 60};
         QTest::newRow("zero never beats zeros") << QList<int>(10, 0) << 0 << 0 << QList<int>(10, 0);
     }
 
@@ -50,7 +54,8 @@ private slots:
         QCOMPARE(r.Find_Record_Place(score), place);
         if (place > 0) r.Insert_Record(place, QStringLiteral("Новий"), score);
         QList<int> got;
-        for (const RecordRow& row : r.rows) got << row.score;
+        for (const RecordRow& row : r.rows)
+            got << row.score;
         QCOMPARE(got, after);
         if (place > 0) QCOMPARE(r.rows[place - 1].name, QStringLiteral("Новий"));
     }
@@ -136,7 +141,8 @@ private slots:
         QTest::newRow("blanks around fields") << spaced << true;
         QTest::newRow("a web page") << QStringLiteral("<html><body>404 Not Found</body></html>") << false;
         QTest::newRow("too few fields") << plain.left(plain.size() / 2) << false;
-        QTest::newRow("score beyond 16 bits") << QString(plain).replace(QStringLiteral(">*<109>*<"), QStringLiteral(">*<99999>*<")) << false;
+        QTest::newRow("score beyond 16 bits")
+            << QString(plain).replace(QStringLiteral(">*<109>*<"), QStringLiteral(">*<99999>*<")) << false;
     }
 
     void server_text()

@@ -52,7 +52,8 @@ class ResultWindowsTest : public QObject {
         void play_last_move(int score)
         {
             for (int x = 1; x <= 6; ++x)
-                for (int y = 1; y <= 5; ++y) g.Board(x, y) = (x / 2 + y) % 3 + 1;
+                for (int y = 1; y <= 5; ++y)
+                    g.Board(x, y) = (x / 2 + y) % 3 + 1;
             g.Board(5, 5) = g.Board(6, 5) = g.Board(6, 4) = 0;
             g.Score1 = score;
             window.redraw();
@@ -64,7 +65,8 @@ class ResultWindowsTest : public QObject {
     static void write_table(const QString& folder, int tenth)
     {
         Records r;
-        for (int i = 0; i < 10; ++i) r.rows[i] = {QStringLiteral("Рекордсмен %1").arg(i + 1), tenth + 10 * (9 - i)};
+        for (int i = 0; i < 10; ++i)
+            r.rows[i] = {QStringLiteral("Рекордсмен %1").arg(i + 1), tenth + 10 * (9 - i)};
         QVERIFY(r.Write_Records(folder));
     }
 

@@ -8,8 +8,9 @@
 namespace trevonia {
 
 class FakeDialogs : public Dialogs {
-  public:
-    bool ask_yes_no(const QString& text) override {
+public:
+    bool ask_yes_no(const QString& text) override
+    {
         questions << text;
         if (answers.empty()) {
             ranDry = true;
@@ -19,7 +20,8 @@ class FakeDialogs : public Dialogs {
         answers.pop_front();
         return yes;
     }
-    QString ask_text(const QString& prompt) override {
+    QString ask_text(const QString& prompt) override
+    {
         prompts << prompt;
         // An empty script cancels; a loop that never ends would hang the test, so it stops it here.
         if (typed.empty()) {

@@ -25,14 +25,16 @@ struct Fixture {
     GameFlow flow{g, view, store, random, net};
     FakeDialogs dialogs;
 
-    Fixture() {
+    Fixture()
+    {
         g.PlayerName = QStringLiteral("Тарас");
         g.PlayerCode = QStringLiteral("TARAS001");
         store.write_default_slots(g.PlayerCode, g.PlayerName);
     }
 
     // A game of the type in its slot, with the given state digit and a score to recognise it by.
-    void save_game(int type, int state) {
+    void save_game(int type, int state)
+    {
         g.GameType = type;
         g.GameState = state;
         g.Score1 = 77;
@@ -44,7 +46,8 @@ struct Fixture {
         QVERIFY(store.Save_Game(g));
     }
 
-    Game saved(int type) {
+    Game saved(int type)
+    {
         Game back;
         back.PlayerCode = g.PlayerCode;
         back.GameType = type;
@@ -60,8 +63,9 @@ const char* const Words[] = {"", "звичайна, один гравець", "�
 class NewGameCommandTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void asks_about_a_game_in_progress_data() {
+private slots:
+    void asks_about_a_game_in_progress_data()
+    {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("earlierYes");
@@ -79,7 +83,8 @@ class NewGameCommandTest : public QObject {
             << 3 << 0 << true << false << false << true;
     }
 
-    void asks_about_a_game_in_progress() {
+    void asks_about_a_game_in_progress()
+    {
         QFETCH(int, type);
         QFETCH(int, state);
         QFETCH(bool, earlierYes);
@@ -130,7 +135,8 @@ class NewGameCommandTest : public QObject {
         }
     }
 
-    void names_of_the_other_players_data() {
+    void names_of_the_other_players_data()
+    {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("typed"); // an empty text is a cancelled box
         QTest::addColumn<QStringList>("prompted");
@@ -160,7 +166,8 @@ class NewGameCommandTest : public QObject {
             << 0 << QString(30, QChar(u'Ж')) << QString(30, QChar(u'Щ'));
     }
 
-    void names_of_the_other_players() {
+    void names_of_the_other_players()
+    {
         QFETCH(int, type);
         QFETCH(QStringList, typed);
         QFETCH(QStringList, prompted);

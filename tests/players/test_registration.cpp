@@ -19,17 +19,20 @@ namespace {
 
 const QDateTime Now(QDate(2026, 12, 13), QTime(10, 20, 30));
 
-QString name_of(int n) {
+QString name_of(int n)
+{
     return QStringLiteral("Гравець %1").arg(n);
 }
-QString code_of(int n) {
+QString code_of(int n)
+{
     return QStringLiteral("CODE000%1").arg(n);
 }
 
 // A players file of `count` players, newest first, each with a saved-games file.
 class Players {
-  public:
-    explicit Players(int count) : store(dir.path(), clock) {
+public:
+    explicit Players(int count) : store(dir.path(), clock)
+    {
         Roster r;
         for (int n = 1; n <= count; ++n) {
             r.RosterNames[n] = name_of(n);
@@ -41,7 +44,8 @@ class Players {
         write_roster(dir.path(), r);
     }
     bool has_file(const QString& code) const { return QFile::exists(saved_games_file(dir.path(), code)); }
-    QByteArray bytes() const {
+    QByteArray bytes() const
+    {
         QFile f(players_file(dir.path()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -51,7 +55,8 @@ class Players {
     SavedGames store;
 };
 
-QStringList listed_names(const Roster& r) {
+QStringList listed_names(const Roster& r)
+{
     QStringList list;
     for (int n = 1; n <= r.used_count(); ++n)
         list << r.RosterNames[n];
@@ -63,8 +68,9 @@ QStringList listed_names(const Roster& r) {
 class RegistrationTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void registration_data() {
+private slots:
+    void registration_data()
+    {
         QTest::addColumn<int>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
@@ -80,7 +86,8 @@ class RegistrationTest : public QObject {
         QTest::newRow("the same name twice") << 1 << name_of(1) << name_of(1);
     }
 
-    void registration() {
+    void registration()
+    {
         QFETCH(int, before);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
@@ -116,7 +123,8 @@ class RegistrationTest : public QObject {
         }
     }
 
-    void deletion_data() {
+    void deletion_data()
+    {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QStringList>("left");
@@ -128,7 +136,8 @@ class RegistrationTest : public QObject {
         QTest::newRow("the only one") << 1 << 1 << QStringList{};
     }
 
-    void deletion() {
+    void deletion()
+    {
         QFETCH(int, count);
         QFETCH(int, entry);
         QFETCH(QStringList, left);
@@ -150,7 +159,8 @@ class RegistrationTest : public QObject {
         QCOMPARE(roster_entries(back).size(), count - 1);
     }
 
-    void most_recent_type_data() {
+    void most_recent_type_data()
+    {
         QTest::addColumn<QStringList>("saves"); // "type dd.mm.yyyy hh:mm:ss"
         QTest::addColumn<int>("type");
         QTest::newRow("nothing saved") << QStringList{} << 1;
@@ -168,7 +178,8 @@ class RegistrationTest : public QObject {
             << QStringList{"1 05.05.2020 10:00:00", "8 05.05.2020 10:00:01"} << 8;
     }
 
-    void most_recent_type() {
+    void most_recent_type()
+    {
         QFETCH(QStringList, saves);
         QFETCH(int, type);
         std::array<QString, 10> saveSlots{};
@@ -186,7 +197,8 @@ class RegistrationTest : public QObject {
         QCOMPARE(most_recent_game_type(saveSlots), type);
     }
 
-    void sign_in_reads_the_players_own_file() {
+    void sign_in_reads_the_players_own_file()
+    {
         Players p(2);
         Game g;
         g.PlayerCode = code_of(2);
@@ -205,7 +217,8 @@ class RegistrationTest : public QObject {
         QCOMPARE(g.GameType, 6);
     }
 
-    void list_entry_data() {
+    void list_entry_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
@@ -222,7 +235,8 @@ class RegistrationTest : public QObject {
                                             << "23:59:00" << QString(30, QChar(u'Я')) + " (31.12.2025,23:59)";
     }
 
-    void list_entry() {
+    void list_entry()
+    {
         QFETCH(QString, name);
         QFETCH(QString, date);
         QFETCH(QString, time);
@@ -237,7 +251,8 @@ class RegistrationTest : public QObject {
         QCOMPARE(roster_entries(read_roster(dir.path())), QStringList{entry});
     }
 
-    void list_stops_at_the_first_free_record() {
+    void list_stops_at_the_first_free_record()
+    {
         Roster r;
         for (int n : {1, 2, 4}) {
             r.RosterNames[n] = name_of(n);
@@ -249,7 +264,8 @@ class RegistrationTest : public QObject {
                  (QStringList{name_of(1) + " (10.12.2010,19:06)", name_of(2) + " (10.12.2010,19:06)"}));
     }
 
-    void typed_names_data() {
+    void typed_names_data()
+    {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("check");
         QTest::addColumn<QString>("kept");
@@ -272,7 +288,8 @@ class RegistrationTest : public QObject {
             << QString(29, QChar(u'а')) + QStringLiteral("\U0001F600").left(1);
     }
 
-    void typed_names() {
+    void typed_names()
+    {
         QFETCH(QString, typed);
         QFETCH(int, check);
         QFETCH(QString, kept);
@@ -280,7 +297,8 @@ class RegistrationTest : public QObject {
         QCOMPARE(cut_name(typed), kept);
     }
 
-    void code_char_data() {
+    void code_char_data()
+    {
         QTest::addColumn<double>("kind");
         QTest::addColumn<double>("pick");
         QTest::addColumn<QString>("character");
@@ -292,7 +310,8 @@ class RegistrationTest : public QObject {
         QTest::newRow("middle letter") << 0.6 << 0.5 << "N";
     }
 
-    void code_char() {
+    void code_char()
+    {
         QFETCH(double, kind);
         QFETCH(double, pick);
         QFETCH(QString, character);

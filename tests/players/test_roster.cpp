@@ -42,7 +42,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QCOMPARE(bytes.size(), 280);
-        QCOMPARE(bytes.left(56), to1251(QStringLiteral("Ярина")) + QByteArray(25, ' ') + "AB12CD3413.12.202610:20:30");
+        QCOMPARE(bytes.left(56),
+                 to1251(QStringLiteral("Ярина")) + QByteArray(25, ' ') + "AB12CD3413.12.202610:20:30");
         const Roster back = read_roster(dir.path());
         QCOMPARE(back.RosterNames[2], QStringLiteral("Богдан"));
         QCOMPARE(back.used_count(), 2);

@@ -135,7 +135,8 @@ private slots:
         store.Load_Session_Info(g);
         QCOMPARE(g.SaveSlots[1].left(15), QStringLiteral("110010010010000"));
         QCOMPARE(g.SaveSlots[9].mid(102, 30), QStringLiteral("Марко").leftJustified(30));
-        for (int k = 1; k <= 9; ++k) QVERIFY(!continuable_types(g)[k]);
+        for (int k = 1; k <= 9; ++k)
+            QVERIFY(!continuable_types(g)[k]);
     }
 
     void damaged_files_read_as_no_game_data()
@@ -143,7 +144,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated in slot 1") << QByteArray("1111231");
-        QTest::newRow("letters where digits belong") << QByteArray("1xx??abcdefghijklmn") + QByteArray(300, 'z');
+        QTest::newRow("letters where digits belong")
+            << QByteArray("1xx??abcdefghijklmn") + QByteArray(300, 'z');
         QTest::newRow("half a record") << QByteArray(1200, ' ');
     }
 

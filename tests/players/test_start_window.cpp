@@ -29,18 +29,20 @@ using namespace trevonia;
 namespace {
 
 class QuietSounds : public SoundEffects {
-  public:
+public:
     void Play_Sound(const QString&) override {}
 };
 
-void move_over(QWidget* w) {
+void move_over(QWidget* w)
+{
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
 }
 
 // Types like a keyboard with the Ukrainian layout (QTest's own typing knows only Latin-1).
-void type_into(QWidget* w, const QString& text) {
+void type_into(QWidget* w, const QString& text)
+{
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -49,7 +51,8 @@ void type_into(QWidget* w, const QString& text) {
     }
 }
 
-QDateTime at_minute(int minute) {
+QDateTime at_minute(int minute)
+{
     return QDateTime(QDate(2026, 12, 13), QTime(10, minute, 0));
 }
 
@@ -75,13 +78,15 @@ class StartWindowTest : public QObject {
     bool shown(int k) const { return form1->Command1[k]->isVisible(); }
     int balloons() const { return CellCount - count_cells(g.Board, Empty); }
 
-    void register_player(const QString& name) {
+    void register_player(const QString& name)
+    {
         click(0);
         type_into(form1->Text1, name);
         click(2);
     }
 
-    void sign_in(int entry) {
+    void sign_in(int entry)
+    {
         click(1);
         for (int i = 0; i <= entry; ++i)
             QTest::keyClick(form1->Combo1, Qt::Key_Down);
@@ -90,7 +95,8 @@ class StartWindowTest : public QObject {
     }
 
     // One move of the current player's colour to a free neighbouring cell, played to its end.
-    void play_a_move() {
+    void play_a_move()
+    {
         const int colour = is_multi_player(g.GameType) ? g.CurrentPlayer : -1;
         const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, -1, 1};
         for (int y = 1; y <= 5; ++y)
@@ -111,8 +117,9 @@ class StartWindowTest : public QObject {
         QFAIL("no balloon can move");
     }
 
-  private slots:
-    void the_program_starts_at_the_start_window() {
+private slots:
+    void the_program_starts_at_the_start_window()
+    {
         QTemporaryDir programFolder;
         App app(programFolder.path());
         QVERIFY(app.start());
@@ -124,7 +131,8 @@ class StartWindowTest : public QObject {
         app.form1->hide();
     }
 
-    void initTestCase() {
+    void initTestCase()
+    {
         store = std::make_unique<SavedGames>(dir.path(), clock);
         form2 = std::make_unique<Form2>(g, *store, random, offline, sounds);
         form1 = std::make_unique<Form1>(g, *store, clock, random, dialogs);
@@ -135,7 +143,8 @@ class StartWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
     }
 
-    void question_screen_and_hover() {
+    void question_screen_and_hover()
+    {
         QCOMPARE(form1->size(), QSize(407, 312));
         QVERIFY(shown(0) && shown(1) && !shown(2) && !shown(3) && !shown(4));
         QVERIFY(!form1->Text1->isVisible() && !form1->Combo1->isVisible());
@@ -168,7 +177,8 @@ class StartWindowTest : public QObject {
         QCOMPARE(form1->screen(), Form1::Screen::Question);
     }
 
-    void typing_a_name() {
+    void typing_a_name()
+    {
         click(0);
         QCOMPARE(form1->screen(), Form1::Screen::NewName);
         QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_enter_name"));
@@ -203,7 +213,8 @@ class StartWindowTest : public QObject {
         QVERIFY(!form1->Text1->isVisible());
     }
 
-    void registering_opens_a_fresh_board() {
+    void registering_opens_a_fresh_board()
+    {
         register_player(QStringLiteral("Оксана"));
         QVERIFY(!form1->isVisible());
         QVERIFY(form2->isVisible());
@@ -224,7 +235,8 @@ class StartWindowTest : public QObject {
         play_a_move();
     }
 
-    void changing_player_shows_the_question_screen() {
+    void changing_player_shows_the_question_screen()
+    {
         // Left on the choose-name screen last time, the start window still comes back on the question.
         form1->Command1_Click(1);
         form2->menuItem(QStringLiteral("change_user"))->trigger();
@@ -241,7 +253,8 @@ class StartWindowTest : public QObject {
         form2->menuItem(QStringLiteral("change_user"))->trigger();
     }
 
-    void list_delete_and_sign_in() {
+    void list_delete_and_sign_in()
+    {
         const QString bohdan = read_roster(dir.path()).RosterCodes[1];
         click(1);
         QCOMPARE(form1->screen(), Form1::Screen::ChooseName);
@@ -276,7 +289,8 @@ class StartWindowTest : public QObject {
         QVERIFY(!form2->menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
     }
 
-    void two_player_game_with_typed_names() {
+    void two_player_game_with_typed_names()
+    {
         clock.set(at_minute(10));
         dialogs.typed = {QString(), QStringLiteral("Тарас")};
         dialogs.prompts.clear();
@@ -296,7 +310,8 @@ class StartWindowTest : public QObject {
         twoPlayerBoard = g.Board;
     }
 
-    void signing_in_opens_the_game_saved_last() {
+    void signing_in_opens_the_game_saved_last()
+    {
         form2->menuItem(QStringLiteral("change_user"))->trigger();
         sign_in(0);
         QCOMPARE(g.GameType, 2);
@@ -309,7 +324,8 @@ class StartWindowTest : public QObject {
         play_a_move();
     }
 
-    void continue_after_signing_in_again() {
+    void continue_after_signing_in_again()
+    {
         form2->menuItem(QStringLiteral("change_user"))->trigger();
         sign_in(0);
         QCOMPARE(g.GameType, 1);

@@ -9,23 +9,27 @@
 namespace trevonia {
 
 class FakeMediaPlayer : public MediaPlayer {
-  public:
-    void open(const QString& path) override {
+public:
+    void open(const QString& path) override
+    {
         const QFileInfo info(path);
         file = info.dir().dirName() + '/' + info.fileName();
         log << "open " + file;
         isOpen = true;
         playing = false;
     }
-    void play() override {
+    void play() override
+    {
         log << QStringLiteral("play");
         playing = isOpen;
     }
-    void stop() override {
+    void stop() override
+    {
         log << QStringLiteral("stop");
         playing = false;
     }
-    void close() override {
+    void close() override
+    {
         log << QStringLiteral("close");
         isOpen = false;
         playing = false;
@@ -36,7 +40,8 @@ class FakeMediaPlayer : public MediaPlayer {
     void report(qint64 position, qint64 length) { status(position, length); }
     void fail() { failed(); }
     // What was said since the last look.
-    QStringList take() {
+    QStringList take()
+    {
         QStringList said = log;
         log.clear();
         return said;

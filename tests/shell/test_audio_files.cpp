@@ -23,14 +23,17 @@ struct Wav {
     qint64 frames = 0;
 };
 
-quint16 u16(const QByteArray& b, qsizetype at) {
+quint16 u16(const QByteArray& b, qsizetype at)
+{
     return qFromLittleEndian<quint16>(b.constData() + at);
 }
-quint32 u32(const QByteArray& b, qsizetype at) {
+quint32 u32(const QByteArray& b, qsizetype at)
+{
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
-Wav read_wav(const QByteArray& b) {
+Wav read_wav(const QByteArray& b)
+{
     Wav w;
     if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE")
         return {QStringLiteral("not RIFF/WAVE")};
@@ -74,7 +77,8 @@ struct Mp3 {
 
 // Walks the MPEG audio frames from the first to the last byte: a file that does not parse end to
 // end is cut short or is not what it claims to be.
-Mp3 read_mp3(const QByteArray& b) {
+Mp3 read_mp3(const QByteArray& b)
+{
     static const int bitratesV1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
     static const int bitratesV2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
     static const int ratesV1[] = {44100, 48000, 32000, 0};
@@ -113,7 +117,8 @@ Mp3 read_mp3(const QByteArray& b) {
 }
 
 // Decodes the whole file with the game's media backend; the decoded length in seconds, or -1.
-double decode(const QString& path, QString* error) {
+double decode(const QString& path, QString* error)
+{
     QAudioDecoder decoder;
     // Asking for interleaved 16-bit output makes gstreamer convert; its own choice does not link.
     QAudioFormat format;
@@ -144,7 +149,8 @@ double decode(const QString& path, QString* error) {
     return double(frames) / format.sampleRate();
 }
 
-QByteArray contents(const QString& path) {
+QByteArray contents(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -154,14 +160,16 @@ QByteArray contents(const QString& path) {
 class AudioFilesTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void effects_are_16_bit_pcm_wav_data() {
+private slots:
+    void effects_are_16_bit_pcm_wav_data()
+    {
         QTest::addColumn<QString>("path");
         for (const char* name : {"choice", "step", "boom_red", "boom_blue", "boom_green", "ok", "blank"})
             QTest::newRow(name) << ProgramFolder +
                                        QStringLiteral("/gamedata/sounds/%1.wav").arg(QLatin1String(name));
     }
-    void effects_are_16_bit_pcm_wav() {
+    void effects_are_16_bit_pcm_wav()
+    {
         QFETCH(QString, path);
         QVERIFY2(QFile::exists(path), qPrintable(path));
         const Wav w = read_wav(contents(path));
@@ -179,7 +187,8 @@ class AudioFilesTest : public QObject {
         QCOMPARE(effect.status(), QSoundEffect::Ready);
     }
 
-    void music_and_commentary_decode_at_their_length_data() {
+    void music_and_commentary_decode_at_their_length_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<double>("shortest");
         QTest::addColumn<double>("longest");
@@ -189,7 +198,8 @@ class AudioFilesTest : public QObject {
         for (int n = 1; n <= CommentClips; ++n)
             QTest::addRow("comment %02d", n) << comment_file(ProgramFolder, n) << 0.3 << 10.0;
     }
-    void music_and_commentary_decode_at_their_length() {
+    void music_and_commentary_decode_at_their_length()
+    {
         QFETCH(QString, path);
         QFETCH(double, shortest);
         QFETCH(double, longest);

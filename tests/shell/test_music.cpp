@@ -11,7 +11,8 @@ using namespace trevonia;
 
 namespace {
 
-int track_of(const QString& file) {
+int track_of(const QString& file)
+{
     return file.section('/', 1).section('.', 0, 0).toInt();
 }
 
@@ -28,13 +29,15 @@ class MusicTest : public QObject {
         explicit Fixture(unsigned seed = 1) : random(seed) {}
     };
 
-  private slots:
-    void tracks_start_with_01_and_never_repeat_back_to_back_data() {
+private slots:
+    void tracks_start_with_01_and_never_repeat_back_to_back_data()
+    {
         QTest::addColumn<unsigned>("seed");
         for (unsigned seed : {1u, 7u, 2024u, 99991u})
             QTest::addRow("seed %u", seed) << seed;
     }
-    void tracks_start_with_01_and_never_repeat_back_to_back() {
+    void tracks_start_with_01_and_never_repeat_back_to_back()
+    {
         QFETCH(unsigned, seed);
         Fixture f(seed);
         f.music.start_up();
@@ -63,7 +66,8 @@ class MusicTest : public QObject {
         QCOMPARE(heard.size(), MusicTracks);
     }
 
-    void a_draw_picks_the_track_data() {
+    void a_draw_picks_the_track_data()
+    {
         QTest::addColumn<QList<double>>("draws");
         QTest::addColumn<int>("track");
         QTest::addColumn<int>("drawn");
@@ -71,7 +75,8 @@ class MusicTest : public QObject {
         QTest::newRow("middle") << QList<double>{0.5} << 10 << 1;
         QTest::newRow("top of the range") << QList<double>{0.99999} << 18 << 1;
     }
-    void a_draw_picks_the_track() {
+    void a_draw_picks_the_track()
+    {
         QFETCH(QList<double>, draws);
         QFETCH(int, track);
         QFETCH(int, drawn);
@@ -84,14 +89,16 @@ class MusicTest : public QObject {
         QCOMPARE(f.random.drawn, drawn);
     }
 
-    void reports_before_the_end_change_nothing_data() {
+    void reports_before_the_end_change_nothing_data()
+    {
         QTest::addColumn<qint64>("position");
         QTest::addColumn<qint64>("length");
         QTest::newRow("length not known yet") << qint64(0) << qint64(0);
         QTest::newRow("halfway") << qint64(25000) << qint64(50000);
         QTest::newRow("a step short") << qint64(49999) << qint64(50000);
     }
-    void reports_before_the_end_change_nothing() {
+    void reports_before_the_end_change_nothing()
+    {
         QFETCH(qint64, position);
         QFETCH(qint64, length);
         Fixture f;
@@ -102,12 +109,14 @@ class MusicTest : public QObject {
         QCOMPARE(f.player.file, QStringLiteral("music/01.mp3"));
     }
 
-    void a_broken_track_gives_way_to_another_data() {
+    void a_broken_track_gives_way_to_another_data()
+    {
         QTest::addColumn<bool>("playing");
         QTest::newRow("while the music plays") << true;
         QTest::newRow("while the music is stopped") << false;
     }
-    void a_broken_track_gives_way_to_another() {
+    void a_broken_track_gives_way_to_another()
+    {
         QFETCH(bool, playing);
         Fixture f;
         f.music.start_up();
@@ -125,7 +134,8 @@ class MusicTest : public QObject {
         QCOMPARE(f.player.file, QStringLiteral("music/06.mp3"));
     }
 
-    void a_folder_without_music_is_given_up_quietly() {
+    void a_folder_without_music_is_given_up_quietly()
+    {
         Fixture f;
         f.music.start_up();
         f.player.take();
@@ -144,7 +154,8 @@ class MusicTest : public QObject {
         QVERIFY(f.player.isOpen);
     }
 
-    void a_timer_tick_brings_a_clip_one_time_in_five_data() {
+    void a_timer_tick_brings_a_clip_one_time_in_five_data()
+    {
         QTest::addColumn<double>("roll");
         QTest::addColumn<double>("clipDraw");
         QTest::addColumn<bool>("sounds");
@@ -155,7 +166,8 @@ class MusicTest : public QObject {
         QTest::newRow("roll 5") << 0.99 << 0.5 << true << "";
         QTest::newRow("roll 1, game sounds off") << 0.1 << 0.5 << false << "";
     }
-    void a_timer_tick_brings_a_clip_one_time_in_five() {
+    void a_timer_tick_brings_a_clip_one_time_in_five()
+    {
         QFETCH(double, roll);
         QFETCH(double, clipDraw);
         QFETCH(bool, sounds);
@@ -176,12 +188,14 @@ class MusicTest : public QObject {
         }
     }
 
-    void a_clip_is_closed_when_done_data() {
+    void a_clip_is_closed_when_done_data()
+    {
         QTest::addColumn<bool>("broken");
         QTest::newRow("played to its end") << false;
         QTest::newRow("cannot be played") << true;
     }
-    void a_clip_is_closed_when_done() {
+    void a_clip_is_closed_when_done()
+    {
         QFETCH(bool, broken);
         Options options;
         ScriptedRandom random;

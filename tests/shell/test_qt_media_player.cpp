@@ -19,7 +19,8 @@ struct Watched {
     int failures = 0;
     qint64 position = -1, length = -1;
     int ends = 0;
-    Watched() {
+    Watched()
+    {
         player.failed = [this] { ++failures; };
         player.status = [this](qint64 p, qint64 l) {
             position = p;
@@ -34,15 +35,17 @@ struct Watched {
 class QtMediaPlayerTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void a_file_that_cannot_play_is_reported_once_data() {
+private slots:
+    void a_file_that_cannot_play_is_reported_once_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("exists");
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("not audio") << QByteArray("ID3 this is no mp3 at all").repeated(200) << true;
     }
-    void a_file_that_cannot_play_is_reported_once() {
+    void a_file_that_cannot_play_is_reported_once()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, exists);
         QTemporaryDir dir;
@@ -65,7 +68,8 @@ class QtMediaPlayerTest : public QObject {
         QCOMPARE(w.failures, 1);
     }
 
-    void a_clip_plays_to_its_end_and_says_so() {
+    void a_clip_plays_to_its_end_and_says_so()
+    {
         Watched w;
         w.player.open(comment_file(ProgramFolder, 1));
         w.player.play();
@@ -74,7 +78,8 @@ class QtMediaPlayerTest : public QObject {
         QCOMPARE(w.failures, 0);
     }
 
-    void stop_holds_the_place_and_play_carries_on() {
+    void stop_holds_the_place_and_play_carries_on()
+    {
         Watched w;
         w.player.open(comment_file(ProgramFolder, 2));
         w.player.play();
@@ -95,7 +100,8 @@ class QtMediaPlayerTest : public QObject {
                  qPrintable(QStringLiteral("held at %1, went on from %2").arg(held).arg(lowest)));
     }
 
-    void a_new_clip_replaces_the_one_playing() {
+    void a_new_clip_replaces_the_one_playing()
+    {
         Watched w;
         w.player.open(comment_file(ProgramFolder, 2));
         w.player.play();
@@ -107,7 +113,8 @@ class QtMediaPlayerTest : public QObject {
         QVERIFY(w.length != first);
     }
 
-    void a_closed_player_stays_closed() {
+    void a_closed_player_stays_closed()
+    {
         Watched w;
         w.player.open(comment_file(ProgramFolder, 1));
         w.player.play();

@@ -13,17 +13,20 @@ using namespace trevonia;
 namespace {
 
 class FakeShellView : public ShellView {
-  public:
-    bool timer_enabled(int timer) const override {
+public:
+    bool timer_enabled(int timer) const override
+    {
         auto it = timers.find(timer);
         return it != timers.end() && it->second;
     }
     void set_timer_enabled(int timer, bool on) override { timers[timer] = on; }
-    void show_pause_box() override {
+    void show_pause_box() override
+    {
         ++pauseBoxes;
         if (while_paused) while_paused();
     }
-    void close_windows() override {
+    void close_windows() override
+    {
         events << QStringLiteral("close windows");
         // Windows closing now ask for the way out again.
         if (on_close) on_close();
@@ -37,7 +40,8 @@ class FakeShellView : public ShellView {
     QStringList events;
 };
 
-QList<int> running(const FakeShellView& view) {
+QList<int> running(const FakeShellView& view)
+{
     QList<int> on;
     for (const auto& [timer, enabled] : view.timers)
         if (enabled) on << timer;
@@ -45,7 +49,8 @@ QList<int> running(const FakeShellView& view) {
 }
 
 // Timers by number from a text such as "1 3 8", sorted.
-QList<int> timers(const QString& text) {
+QList<int> timers(const QString& text)
+{
     QList<int> list;
     for (const QString& n : text.split(' ', Qt::SkipEmptyParts))
         list << n.toInt();
@@ -68,19 +73,22 @@ class ShellFlowTest : public QObject {
         FakeShellView view;
         ShellFlow flow{view, options, music, commentary};
 
-        Fixture() {
+        Fixture()
+        {
             flow.start_up();
             view.timers[4] = true;
             musicPlayer.take();
         }
-        void start_clip() {
+        void start_clip()
+        {
             commentary.CommentsChange();
             commentPlayer.take();
         }
     };
 
-  private slots:
-    void start_up_switches_everything_on_and_plays_01() {
+private slots:
+    void start_up_switches_everything_on_and_plays_01()
+    {
         Fixture f;
         f.options = Options{false, false, false};
         f.flow.start_up();
@@ -90,7 +98,8 @@ class ShellFlowTest : public QObject {
         QCOMPARE(f.music.NextMusicTrack, 1);
     }
 
-    void accepted_options_switch_music_and_commentary_data() {
+    void accepted_options_switch_music_and_commentary_data()
+    {
         QTest::addColumn<bool>("music");
         QTest::addColumn<bool>("comments");
         QTest::addColumn<QString>("musicCommand");
@@ -100,7 +109,8 @@ class ShellFlowTest : public QObject {
         QTest::newRow("commentary off") << true << false << "play" << false;
         QTest::newRow("both off") << false << false << "stop" << false;
     }
-    void accepted_options_switch_music_and_commentary() {
+    void accepted_options_switch_music_and_commentary()
+    {
         QFETCH(bool, music);
         QFETCH(bool, comments);
         QFETCH(QString, musicCommand);
@@ -115,7 +125,8 @@ class ShellFlowTest : public QObject {
         QVERIFY(f.commentPlayer.log.isEmpty());
     }
 
-    void music_switched_back_on_carries_on_with_the_same_track() {
+    void music_switched_back_on_carries_on_with_the_same_track()
+    {
         Fixture f;
         f.options.music = false;
         f.flow.accept_options();
@@ -125,7 +136,8 @@ class ShellFlowTest : public QObject {
         QCOMPARE(f.musicPlayer.file, QStringLiteral("music/01.mp3"));
     }
 
-    void game_sounds_off_silence_the_commentary_but_not_the_music() {
+    void game_sounds_off_silence_the_commentary_but_not_the_music()
+    {
         Fixture f;
         f.options.sounds = false;
         f.flow.accept_options();
@@ -138,7 +150,8 @@ class ShellFlowTest : public QObject {
         QVERIFY(f.view.timer_enabled(4));
     }
 
-    void a_pause_brings_back_what_ran_before_data() {
+    void a_pause_brings_back_what_ran_before_data()
+    {
         QTest::addColumn<QString>("before");
         QTest::addColumn<bool>("music");
         QTest::addColumn<bool>("comments");
@@ -151,7 +164,8 @@ class ShellFlowTest : public QObject {
         QTest::newRow("music off, walking") << "2 4" << false << true;
         QTest::newRow("both off, nothing running") << "" << false << false;
     }
-    void a_pause_brings_back_what_ran_before() {
+    void a_pause_brings_back_what_ran_before()
+    {
         QFETCH(QString, before);
         QFETCH(bool, music);
         QFETCH(bool, comments);
@@ -183,7 +197,8 @@ class ShellFlowTest : public QObject {
         QCOMPARE(f.commentPlayer.playing, comments);
     }
 
-    void the_way_out_silences_both_players_once() {
+    void the_way_out_silences_both_players_once()
+    {
         Fixture f;
         f.start_clip();
         f.view.on_close = [&] { f.flow.Quit_Game(); };
@@ -198,7 +213,8 @@ class ShellFlowTest : public QObject {
         QVERIFY(f.musicPlayer.log.isEmpty());
     }
 
-    void the_players_are_silenced_before_the_windows_close() {
+    void the_players_are_silenced_before_the_windows_close()
+    {
         Fixture f;
         f.view.on_close = [&] {
             QVERIFY(!f.musicPlayer.isOpen);

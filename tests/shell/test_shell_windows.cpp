@@ -32,24 +32,25 @@ namespace {
 
 // The real gate of Play_Sound, with the WAV player replaced by a list.
 class RecordingSounds : public SoundEffects {
-  public:
+public:
     QStringList played;
 
-  protected:
+protected:
     void start_effect(const QString& path) override { played << QFileInfo(path).fileName(); }
 };
 
 // Stands in for the desktop's mail program and browser.
 class Desktop : public QObject {
     Q_OBJECT
-  public:
+public:
     QList<QUrl> opened;
-  public slots:
+public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
 // One tick of a running timer, without waiting for it; a stopped timer does not tick.
-void tick(QTimer* timer) {
+void tick(QTimer* timer)
+{
     if (timer->isActive()) QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
@@ -81,7 +82,8 @@ class ShellWindowsTest : public QObject {
                     std::unique_ptr<MediaPlayer>(commentPlayer)};
         int exits = 0;
 
-        Fixture() {
+        Fixture()
+        {
             QDir(dir.path()).mkpath(QStringLiteral("gamedata/sounds"));
             QFile wav(dir.filePath(QStringLiteral("gamedata/sounds/choice.wav")));
             wav.open(QIODevice::WriteOnly);
@@ -98,21 +100,24 @@ class ShellWindowsTest : public QObject {
         QAction* item(const char* name) { return window.menuItem(QString::fromLatin1(name)); }
         void effect() { sounds.Play_Sound(dir.filePath(QStringLiteral("gamedata/sounds/choice.wav"))); }
         // A Timer4 tick that rolls a one, with the clip drawn from the middle.
-        void commentary_tick() {
+        void commentary_tick()
+        {
             random.push(0.0);
             random.push(0.5);
             tick(window.Timer(4));
         }
     };
 
-  private slots:
-    void the_menu_commands_are_on() {
+private slots:
+    void the_menu_commands_are_on()
+    {
         Fixture f;
         for (const char* name : {"options_game", "game_pause", "end_game", "rules_game", "autors_game"})
             QVERIFY2(f.item(name)->isEnabled(), name);
     }
 
-    void the_options_window_switches_music_sounds_and_commentary_data() {
+    void the_options_window_switches_music_sounds_and_commentary_data()
+    {
         QTest::addColumn<bool>("music");
         QTest::addColumn<bool>("sounds");
         QTest::addColumn<bool>("comments");
@@ -125,7 +130,8 @@ class ShellWindowsTest : public QObject {
         QTest::newRow("commentary off, accepted") << true << true << false << false;
         QTest::newRow("everything off, close box") << false << false << false << true;
     }
-    void the_options_window_switches_music_sounds_and_commentary() {
+    void the_options_window_switches_music_sounds_and_commentary()
+    {
         QFETCH(bool, music);
         QFETCH(bool, sounds);
         QFETCH(bool, comments);
@@ -166,7 +172,8 @@ class ShellWindowsTest : public QObject {
         QCOMPARE(form3->Check1[1]->isChecked(), comments);
     }
 
-    void the_options_window_shows_its_captions_whole() {
+    void the_options_window_shows_its_captions_whole()
+    {
         Fixture f;
         Form3* form3 = f.shell.form3();
         form3->show();
@@ -182,18 +189,21 @@ class ShellWindowsTest : public QObject {
         QVERIFY(!form3->Check1[0]->geometry().intersects(form3->Check1[1]->geometry()));
     }
 
-    void a_missing_effect_is_skipped() {
+    void a_missing_effect_is_skipped()
+    {
         Fixture f;
         f.sounds.Play_Sound(f.dir.filePath(QStringLiteral("gamedata/sounds/nothing.wav")));
         QVERIFY(f.sounds.played.isEmpty());
     }
 
-    void the_pause_freezes_the_game_until_answered_data() {
+    void the_pause_freezes_the_game_until_answered_data()
+    {
         QTest::addColumn<bool>("busy");
         QTest::newRow("no transfer") << false;
         QTest::newRow("a transfer running") << true;
     }
-    void the_pause_freezes_the_game_until_answered() {
+    void the_pause_freezes_the_game_until_answered()
+    {
         QFETCH(bool, busy);
         Fixture f;
         QStringList events;
@@ -219,14 +229,16 @@ class ShellWindowsTest : public QObject {
         QVERIFY(f.commentPlayer->playing);
     }
 
-    void every_way_out_ends_the_program_once_data() {
+    void every_way_out_ends_the_program_once_data()
+    {
         QTest::addColumn<QString>("way");
         QTest::newRow("Вийти") << "menu";
         QTest::newRow("game window close box") << "game window";
         QTest::newRow("start window close box") << "start window";
         QTest::newRow("result window close box") << "result window";
     }
-    void every_way_out_ends_the_program_once() {
+    void every_way_out_ends_the_program_once()
+    {
         QFETCH(QString, way);
         Fixture f;
         f.commentary_tick();
@@ -263,7 +275,8 @@ class ShellWindowsTest : public QObject {
         QVERIFY(f.musicPlayer->log.isEmpty());
     }
 
-    void leaving_during_a_transfer_is_refused() {
+    void leaving_during_a_transfer_is_refused()
+    {
         Fixture f;
         f.shell.transfer_executing = [] { return true; };
         f.window.Timer(2)->start();
@@ -274,12 +287,14 @@ class ShellWindowsTest : public QObject {
         QVERIFY(f.musicPlayer->playing);
     }
 
-    void the_rules_window_opens_and_hides_data() {
+    void the_rules_window_opens_and_hides_data()
+    {
         QTest::addColumn<bool>("closeBox");
         QTest::newRow("Далі") << false;
         QTest::newRow("close box") << true;
     }
-    void the_rules_window_opens_and_hides() {
+    void the_rules_window_opens_and_hides()
+    {
         QFETCH(bool, closeBox);
         Fixture f;
         f.item("rules_game")->trigger();
@@ -302,12 +317,14 @@ class ShellWindowsTest : public QObject {
         QCOMPARE(f.exits, 0);
     }
 
-    void the_developers_window_links_and_moves_to_the_corner_data() {
+    void the_developers_window_links_and_moves_to_the_corner_data()
+    {
         QTest::addColumn<bool>("closeBox");
         QTest::newRow("Далі") << false;
         QTest::newRow("close box") << true;
     }
-    void the_developers_window_links_and_moves_to_the_corner() {
+    void the_developers_window_links_and_moves_to_the_corner()
+    {
         QFETCH(bool, closeBox);
         Fixture f;
         Desktop desktop;

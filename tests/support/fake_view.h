@@ -16,7 +16,8 @@ public:
     void redraw() override { ++redraws; }
     void layout_pass() override
     {
-        for (int i = 0; i < 30; ++i) lefts[i] = (i % 6 + 1) * 990 + 2200;
+        for (int i = 0; i < 30; ++i)
+            lefts[i] = (i % 6 + 1) * 990 + 2200;
     }
     void set_cells_enabled(bool on) override { cellsEnabled = on; }
     void set_timer(GameTimer t, bool on) override { timers[t] = on; }
@@ -84,7 +85,8 @@ inline BoardGrid board_from(const QStringList& rows)
 {
     BoardGrid b{};
     for (int x = 0; x <= 7; ++x)
-        for (int y = 0; y <= 6; ++y) b(x, y) = (x == 0 || x == 7 || y == 0 || y == 6) ? 1 : 0;
+        for (int y = 0; y <= 6; ++y)
+            b(x, y) = (x == 0 || x == 7 || y == 0 || y == 6) ? 1 : 0;
     for (int y = 1; y <= 5 && y <= rows.size(); ++y)
         for (int x = 1; x <= 6 && x <= rows[y - 1].size(); ++x) {
             const QChar c = rows[y - 1][x - 1];

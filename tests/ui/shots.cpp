@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     form2.redraw();
     save(&form2, out, "game-three-players");
 
-    const FinalScores f{41, 37, 12, QStringLiteral("Оксана"), QStringLiteral("Тарас"), QStringLiteral("Ґанна")};
+    const FinalScores f{
+        41, 37, 12, QStringLiteral("Оксана"), QStringLiteral("Тарас"), QStringLiteral("Ґанна")};
     Outcome victory = one_player_outcome(1, 57, 3);
     results.open_result(victory, 1);
     save(results.form(ResultKind::Victory), out, "result-victory");
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
     results.open_result(local_outcome(2, FinalScores{30, 30, 0, f.name1, f.name2, {}}), 2);
     save(results.form(ResultKind::Draw), out, "result-draw");
 
-    for (int i = 0; i < 10; ++i) results.records().rows[i] = {QStringLiteral("Гравець %1").arg(i + 1), 120 - 11 * i};
+    for (int i = 0; i < 10; ++i)
+        results.records().rows[i] = {QStringLiteral("Гравець %1").arg(i + 1), 120 - 11 * i};
     results.Show_Records(0);
     save(results.records_window(), out, "records");
 
