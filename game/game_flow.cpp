@@ -354,6 +354,25 @@ void GameFlow::pass_turn()
     if (players == 3 && g_.LastPlayer >= 1 && g_.LastPlayer <= 3) g_.CurrentPlayer = g_.LastPlayer % 3 + 1;
 }
 
+void GameFlow::record_move()
+{
+    g_.MoveFromX = g_.SelX;
+    g_.MoveFromY = g_.SelY;
+    g_.MoveToX = g_.DestX;
+    g_.MoveToY = g_.DestY;
+}
+
+void GameFlow::place_player_colours(int players)
+{
+    for (int colour = 1; colour <= players; ++colour) {
+        place_balloon(g_, random_, colour, true);
+        g_.NextBalloons[colour] = colour;
+    }
+    pass_turn();
+    view_.redraw();
+    g_.Selected = false;
+}
+
 void GameFlow::next_game()
 {
     const int type = g_.GameType;
@@ -408,20 +427,11 @@ void GameFlow::next_game()
         } else {
             view_.play_sound(QStringLiteral("ok.wav"));
             if (players == 2 && empty >= 3) {
-                place_balloon(g_, random_, Red, true);
-                place_balloon(g_, random_, Blue, true);
-                g_.NextBalloons[1] = 1;
-                g_.NextBalloons[2] = 2;
-                pass_turn();
-                view_.redraw();
-                g_.Selected = false;
+                place_player_colours(players);
             } else if (players == 2) {
                 g_.TurnBoardText = board_text(g_.Board);
                 g_.GameState = 8;
-                g_.MoveFromX = g_.SelX;
-                g_.MoveFromY = g_.SelY;
-                g_.MoveToX = g_.DestX;
-                g_.MoveToY = g_.DestY;
+                record_move();
                 save();
                 net_.wait_for_transfer();
                 net_.Send_Game_Info(g_);
@@ -430,15 +440,7 @@ void GameFlow::next_game()
                 view_.Lost();
                 return;
             } else if (empty >= 4) {
-                place_balloon(g_, random_, Red, true);
-                place_balloon(g_, random_, Blue, true);
-                place_balloon(g_, random_, Green, true);
-                g_.NextBalloons[1] = 1;
-                g_.NextBalloons[2] = 2;
-                g_.NextBalloons[3] = 3;
-                pass_turn();
-                view_.redraw();
-                g_.Selected = false;
+                place_player_colours(players);
             } else {
                 view_.redraw();
                 view_.Lost();
@@ -452,10 +454,7 @@ void GameFlow::next_game()
     if (networkMulti && g_.TurnDone) {
         g_.TurnBoardText = board_text(g_.Board);
         g_.GameState = 1;
-        g_.MoveFromX = g_.SelX;
-        g_.MoveFromY = g_.SelY;
-        g_.MoveToX = g_.DestX;
-        g_.MoveToY = g_.DestY;
+        record_move();
         save();
         net_.Send_Game_Info(g_);
         g_.TurnDone = false;
@@ -474,10 +473,7 @@ void GameFlow::store_turn()
     if (!(is_local(type) || is_network_one_player(type))) return;
     g_.MySeat = 1;
     g_.GameState = 1;
-    g_.MoveFromX = g_.SelX;
-    g_.MoveFromY = g_.SelY;
-    g_.MoveToX = g_.DestX;
-    g_.MoveToY = g_.DestY;
+    record_move();
     g_.InviteAddress2 = g_.InviteAddress3 = QStringLiteral(" ");
     g_.GameCode = g_.PlayerCode;
     if (is_one_player(type)) {

@@ -44,6 +44,10 @@ private:
     void accept_move();
     void finish_burst();
     void pass_turn();
+    // The last move as stored and sent.
+    void record_move();
+    // One balloon of each player's colour on fresh cells; the turn passes.
+    void place_player_colours(int players);
     void store_turn();
     QString chat_page_url();
 

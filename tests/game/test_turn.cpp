@@ -1,5 +1,5 @@
 // Starting a board and the turn change for one, two and three players, with a seeded generator.
-#include "../support/fake_view.h"
+#include "../support/flow_fixture.h"
 #include "game/board.h"
 #include "game/game_flow.h"
 #include "game/lines.h"
@@ -30,17 +30,8 @@ BoardGrid full_board_without_lines()
 class TurnTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
-        Game g;
-        FakeView view;
-        SavedGames store{dir.path(), clock};
-        ScriptedRandom random{7};
-        NetworkPlay net;
-        GameFlow flow{g, view, store, random, net};
-
-        explicit Fixture(int type)
+    struct Fixture : FlowFixture {
+        explicit Fixture(int type) : FlowFixture(7)
         {
             g.GameType = type;
             g.PlayerName = QStringLiteral("Оксана");

@@ -1,5 +1,5 @@
 // The "Нова гра" commands of the normal types: when they ask, what No keeps, and the other players' names.
-#include "../support/fake_view.h"
+#include "../support/flow_fixture.h"
 #include "fake_dialogs.h"
 #include "game/board.h"
 #include "game/game_flow.h"
@@ -14,18 +14,10 @@ using namespace trevonia;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
-    Game g;
-    FakeView view;
-    SavedGames store{dir.path(), clock};
-    ScriptedRandom random{11};
-    NetworkPlay net;
-    GameFlow flow{g, view, store, random, net};
+struct Fixture : FlowFixture {
     FakeDialogs dialogs;
 
-    Fixture()
+    Fixture() : FlowFixture(11)
     {
         g.PlayerName = QStringLiteral("Тарас");
         g.PlayerCode = QStringLiteral("TARAS001");
