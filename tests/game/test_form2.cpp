@@ -1,4 +1,5 @@
 // The game window, offscreen: a seeded one-player game played by clicking cells.
+#include "../support/window_helpers.h"
 #include "game/board.h"
 #include "game/form2.h"
 #include "players/saved_games.h"
@@ -6,6 +7,8 @@
 #include "shell/sound_effects.h"
 #include "ui/picture_box.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,12 +18,6 @@
 using namespace trevonia;
 
 namespace {
-
-class QuietSounds : public SoundEffects {
-public:
-    void Play_Sound(const QString& path) override { played << path.section('/', -1); }
-    QStringList played;
-};
 
 } // namespace
 
@@ -32,7 +29,7 @@ class Form2Test : public QObject {
     SeededRandom random{2026};
     Game g;
     NetworkPlay offline;
-    QuietSounds sounds;
+    RecordingSounds sounds;
     std::unique_ptr<SavedGames> store;
     std::unique_ptr<Form2> window;
 
@@ -61,6 +58,11 @@ private slots:
     void initTestCase()
     {
         store = std::make_unique<SavedGames>(dir.path(), clock);
+        // The sounds need only exist for the game to play them.
+        QDir().mkpath(dir.path() + "/gamedata/sounds");
+        for (const char* name :
+             {"choice.wav", "step.wav", "ok.wav", "boom_red.wav", "boom_blue.wav", "boom_green.wav"})
+            QFile(dir.path() + "/gamedata/sounds/" + name).open(QIODevice::WriteOnly);
         QVERIFY(store->write_default_slots(QStringLiteral("TEST0001"), QStringLiteral("Тестер")));
         g.PlayerName = QStringLiteral("Тестер");
         g.PlayerCode = QStringLiteral("TEST0001");

@@ -1,4 +1,5 @@
 // A one-player game played to a full board by clicks: the result window, the records file, Далі.
+#include "../support/window_helpers.h"
 #include "game/board.h"
 #include "game/form2.h"
 #include "outcome/form10.h"
@@ -17,11 +18,6 @@ using namespace trevonia;
 
 namespace {
 
-class QuietSounds : public SoundEffects {
-public:
-    void Play_Sound(const QString&) override {}
-};
-
 } // namespace
 
 class ResultWindowsTest : public QObject {
@@ -33,7 +29,7 @@ class ResultWindowsTest : public QObject {
         SeededRandom random{99};
         Game g;
         NetworkPlay offline;
-        QuietSounds sounds;
+        RecordingSounds sounds;
         SavedGames store{dir.path(), clock};
         Form2 window{g, store, random, offline, sounds};
         Results results{window, g, store, offline};

@@ -1,5 +1,6 @@
 // The start window and the game menu, offscreen: register, play, change player, sign in from the list,
 // delete, start a two-player game with typed names and continue it after signing in again.
+#include "../support/window_helpers.h"
 #include "fake_dialogs.h"
 #include "game/board.h"
 #include "game/form2.h"
@@ -28,18 +29,6 @@ using namespace trevonia;
 
 namespace {
 
-class QuietSounds : public SoundEffects {
-public:
-    void Play_Sound(const QString&) override {}
-};
-
-void move_over(QWidget* w)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &move);
-}
-
 // Types like a keyboard with the Ukrainian layout (QTest's own typing knows only Latin-1).
 void type_into(QWidget* w, const QString& text)
 {
@@ -66,7 +55,7 @@ class StartWindowTest : public QObject {
     SeededRandom random{4};
     Game g;
     NetworkPlay offline;
-    QuietSounds sounds;
+    RecordingSounds sounds;
     FakeDialogs dialogs;
     std::unique_ptr<SavedGames> store;
     std::unique_ptr<Form2> form2;

@@ -1,6 +1,7 @@
 // The shell wired to the real windows: menu commands, the options window, the pause, every way
 // out, and the rules and developers windows.
 #include "../support/fake_view.h"
+#include "../support/window_helpers.h"
 #include "fake_media_player.h"
 #include "game/form2.h"
 #include "outcome/result_form.h"
@@ -29,15 +30,6 @@
 using namespace trevonia;
 
 namespace {
-
-// The real gate of Play_Sound, with the WAV player replaced by a list.
-class RecordingSounds : public SoundEffects {
-public:
-    QStringList played;
-
-protected:
-    void start_effect(const QString& path) override { played << QFileInfo(path).fileName(); }
-};
 
 // Stands in for the desktop's mail program and browser.
 class Desktop : public QObject {

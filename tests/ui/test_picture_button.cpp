@@ -1,4 +1,5 @@
 // The hover rule: a button lights up and clicks once per visit; the background puts it out.
+#include "../support/window_helpers.h"
 #include "ui/small_window.h"
 
 #include <QMouseEvent>
@@ -7,13 +8,6 @@
 using namespace trevonia;
 
 namespace {
-
-void move_over(QWidget* w)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &move);
-}
 
 } // namespace
 
