@@ -13,11 +13,13 @@ namespace trevonia::server {
 
 namespace {
 
-bool is_login_text(const QString& login) {
+bool is_login_text(const QString& login)
+{
     return !login.isEmpty() && login.size() <= 64 && !login.contains(QLatin1Char('*'));
 }
 
-QString op_name(AccountOp op) {
+QString op_name(AccountOp op)
+{
     switch (op) {
     case AccountOp::Check:
         return QStringLiteral("check");
@@ -32,21 +34,26 @@ QString op_name(AccountOp op) {
 } // namespace
 
 AccountService::AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules)
-    : folder_(folder), db_(db), rules_(rules) {}
+    : folder_(folder), db_(db), rules_(rules)
+{
+}
 
-int AccountService::fee(int gameType) {
+int AccountService::fee(int gameType)
+{
     return gameType == 7 ? 10 : gameType == 8 || gameType == 9 ? 5 : 0;
 }
 
 void AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
-                                 const QString& word) {
+                                 const QString& word)
+{
     const QString path =
         folder_.file(QStringLiteral("vembo/accounts/") + playerCode + QStringLiteral(".account"));
     if (!write_atomically(path, to1251(build_account_file({login, secret, word}))))
         log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
 }
 
-Reply AccountService::handle(const QString& code) {
+Reply AccountService::handle(const QString& code)
+{
     const std::optional<AccountRequest> request = parse_account_request(code);
     if (!request || !is_game_code(request->playerCode) || !is_login_text(request->login))
         return error_page(400, "Невірний запит.");

@@ -13,11 +13,11 @@ struct AccountRules {
 };
 
 class AccountService {
-  public:
+public:
     AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules);
     Reply handle(const QString& code);
 
-  private:
+private:
     // Charges the game types take for a seat's first move.
     static int fee(int gameType);
     void write_reply(const QString& playerCode, const QString& login, const QString& secret,

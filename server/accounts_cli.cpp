@@ -12,19 +12,22 @@ namespace trevonia::server {
 
 namespace {
 
-void say(FILE* stream, const QString& text) {
+void say(FILE* stream, const QString& text)
+{
     const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-bool parse_points(const QString& text, int& points) {
+bool parse_points(const QString& text, int& points)
+{
     bool ok = false;
     points = text.toInt(&ok);
     return ok && points >= 0 && points <= 1000000000;
 }
 
 // A login travels before the first "*1*" of a request and in the account file, in windows-1251.
-bool usable_login(const QString& login) {
+bool usable_login(const QString& login)
+{
     if (login.isEmpty() || login.size() > 64 || login.contains(QLatin1Char('*')) || !fits1251(login))
         return false;
     for (QChar c : login) {
@@ -35,7 +38,8 @@ bool usable_login(const QString& login) {
 
 } // namespace
 
-int run_accounts_command(const Options& options) {
+int run_accounts_command(const Options& options)
+{
     const QStringList& cmd = options.command;
     const QString verb = cmd.value(1);
     const bool shapeOk = (verb == QStringLiteral("add") && cmd.size() == 5) ||

@@ -26,22 +26,26 @@ CREATE TABLE IF NOT EXISTS known_results(
 
 // A prepared statement that finalises itself.
 class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     bool ok() const { return stmt_ != nullptr; }
-    Statement& bind(int i, qint64 v) {
+    Statement& bind(int i, qint64 v)
+    {
         sqlite3_bind_int64(stmt_, i, v);
         return *this;
     }
-    Statement& bind(int i, const QString& v) {
+    Statement& bind(int i, const QString& v)
+    {
         const QByteArray bytes = v.toUtf8();
         sqlite3_bind_text(stmt_, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& bind(int i, const std::string& v) {
+    Statement& bind(int i, const std::string& v)
+    {
         sqlite3_bind_text(stmt_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
@@ -49,54 +53,63 @@ class Statement {
     // Ends a read early, so that it does not hold the transaction open.
     void reset() { sqlite3_reset(stmt_); }
     qint64 integer(int i) { return sqlite3_column_int64(stmt_, i); }
-    QString text(int i) {
+    QString text(int i)
+    {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)));
     }
-    std::string bytes(int i) {
+    std::string bytes(int i)
+    {
         const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         return t ? t : "";
     }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Commits when finished, rolls back when left early.
 class Transaction {
-  public:
-    explicit Transaction(sqlite3* db) : db_(db) {
+public:
+    explicit Transaction(sqlite3* db) : db_(db)
+    {
         ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    ~Transaction() {
+    ~Transaction()
+    {
         if (ok_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     bool ok() const { return ok_; }
-    bool commit() {
+    bool commit()
+    {
         const bool done = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (done) ok_ = false;
         return done;
     }
 
-  private:
+private:
     sqlite3* db_;
     bool ok_ = false;
 };
 
-QString now_text() {
+QString now_text()
+{
     return QDateTime::currentDateTime().toString(Qt::ISODate);
 }
 
 } // namespace
 
-AccountsDb::~AccountsDb() {
+AccountsDb::~AccountsDb()
+{
     sqlite3_close(db_);
 }
 
-bool AccountsDb::exec(const char* sql) {
+bool AccountsDb::exec(const char* sql)
+{
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool AccountsDb::open(const QString& path) {
+bool AccountsDb::open(const QString& path)
+{
     const QByteArray name = QFile::encodeName(path);
     if (sqlite3_open_v2(name.constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -111,7 +124,8 @@ bool AccountsDb::open(const QString& path) {
 }
 
 AddResult AccountsDb::add_account(const QString& login, const std::string& hash, const QString& token,
-                                  int points) {
+                                  int points)
+{
     std::lock_guard lock(mutex_);
     Statement insert(db_, "INSERT INTO accounts(login, hash, token, points) VALUES(?1, ?2, ?3, ?4)");
     insert.bind(1, login).bind(2, hash).bind(3, token).bind(4, points);
@@ -120,7 +134,8 @@ AddResult AccountsDb::add_account(const QString& login, const std::string& hash,
     return rc == SQLITE_CONSTRAINT ? AddResult::Exists : AddResult::Failed;
 }
 
-std::optional<Account> AccountsDb::find(const QString& login) {
+std::optional<Account> AccountsDb::find(const QString& login)
+{
     std::lock_guard lock(mutex_);
     Statement select(db_, "SELECT id, login, hash, token, points FROM accounts WHERE login = ?1");
     select.bind(1, login);
@@ -129,14 +144,16 @@ std::optional<Account> AccountsDb::find(const QString& login) {
                    int(select.integer(4))};
 }
 
-bool AccountsDb::set_points(const QString& login, int points) {
+bool AccountsDb::set_points(const QString& login, int points)
+{
     std::lock_guard lock(mutex_);
     Statement update(db_, "UPDATE accounts SET points = ?2 WHERE login = ?1");
     update.bind(1, login).bind(2, points);
     return update.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
-int AccountsDb::rated_one_games(qint64 accountId, const QString& month) {
+int AccountsDb::rated_one_games(qint64 accountId, const QString& month)
+{
     std::lock_guard lock(mutex_);
     Statement select(db_, "SELECT games FROM monthly_games WHERE account_id = ?1 AND month = ?2");
     select.bind(1, accountId).bind(2, month);
@@ -144,7 +161,8 @@ int AccountsDb::rated_one_games(qint64 accountId, const QString& month) {
 }
 
 ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int gameType, int amount,
-                                const QString& month, int monthlyLimit) {
+                                const QString& month, int monthlyLimit)
+{
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (!transaction.ok()) return ChargeResult::Failed;
@@ -172,14 +190,16 @@ ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int
     return transaction.commit() ? ChargeResult::Charged : ChargeResult::Failed;
 }
 
-bool AccountsDb::add_known_result(const QString& playerCode, int award) {
+bool AccountsDb::add_known_result(const QString& playerCode, int award)
+{
     std::lock_guard lock(mutex_);
     Statement insert(db_, "INSERT INTO known_results(player_code, award, entered_at) VALUES(?1, ?2, ?3)");
     insert.bind(1, playerCode).bind(2, award).bind(3, now_text());
     return insert.step() == SQLITE_DONE;
 }
 
-bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType, int amount) {
+bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType, int amount)
+{
     const int most = gameType == 7 ? 100 : gameType == 8 ? 10 : gameType == 9 ? 15 : 0;
     if (amount < 1 || amount > most) return false;
     std::lock_guard lock(mutex_);

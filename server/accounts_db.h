@@ -22,7 +22,7 @@ enum class AddResult { Added, Exists, Failed };
 enum class ChargeResult { Charged, NotEnoughPoints, LimitReached, Failed };
 
 class AccountsDb {
-  public:
+public:
     AccountsDb() = default;
     ~AccountsDb();
     AccountsDb(const AccountsDb&) = delete;
@@ -47,7 +47,7 @@ class AccountsDb {
     // charge of this account for that player and type, and uses it up.
     bool award(qint64 accountId, const QString& playerCode, int gameType, int amount);
 
-  private:
+private:
     bool exec(const char* sql);
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -13,7 +13,8 @@ namespace trevonia::server {
 
 namespace {
 
-bool write_all(int fd, const QByteArray& bytes) {
+bool write_all(int fd, const QByteArray& bytes)
+{
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -29,7 +30,8 @@ bool write_all(int fd, const QByteArray& bytes) {
 } // namespace
 
 StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified)
-    : target_(QFile::encodeName(target)) {
+    : target_(QFile::encodeName(target))
+{
     QByteArray temp = QFile::encodeName(QFileInfo(target).path()) + '/' + TempPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return;
@@ -46,11 +48,13 @@ StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::opti
         ::unlink(temp.constData());
 }
 
-StagedFile::~StagedFile() {
+StagedFile::~StagedFile()
+{
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
 }
 
-bool StagedFile::commit() {
+bool StagedFile::commit()
+{
     if (temp_.isEmpty()) return false;
     // Swapping the new file in is as atomic as a rename over the old one, and spares ext4 the flush
     // it starts whenever a rename replaces a file. The old content stays under the temporary name.
@@ -61,12 +65,14 @@ bool StagedFile::commit() {
     return true;
 }
 
-bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified) {
+bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified)
+{
     StagedFile file(path, bytes, modified);
     return file.commit();
 }
 
-std::optional<FileContent> read_whole_file(const QString& path) {
+std::optional<FileContent> read_whole_file(const QString& path)
+{
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

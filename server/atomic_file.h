@@ -11,7 +11,7 @@ namespace trevonia::server {
 // A new content written beside its target, put in place by commit(). Writing happens before any lock
 // is taken; only the commit needs to be ordered against other writers of the same file.
 class StagedFile {
-  public:
+public:
     StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified = {});
     // Removes what is left under the temporary name: the replaced content, or an uncommitted file.
     ~StagedFile();
@@ -21,7 +21,7 @@ class StagedFile {
     bool ok() const { return !temp_.isEmpty(); }
     bool commit();
 
-  private:
+private:
     QByteArray target_;
     QByteArray temp_;
 };

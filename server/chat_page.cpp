@@ -38,11 +38,13 @@ const char PageTail[] = "</body>\n</html>\n";
 
 } // namespace
 
-QString html_escaped(const QString& text) {
+QString html_escaped(const QString& text)
+{
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
 }
 
-QByteArray chat_page_html(const QStringList& lines) {
+QByteArray chat_page_html(const QStringList& lines)
+{
     QByteArray page = PageHead;
     page += LinesBegin;
     for (const QString& line : lines)
@@ -52,7 +54,8 @@ QByteArray chat_page_html(const QStringList& lines) {
     return page;
 }
 
-QStringList chat_page_lines(const QByteArray& page) {
+QStringList chat_page_lines(const QByteArray& page)
+{
     const qsizetype begin = page.indexOf(LinesBegin);
     const qsizetype end = page.indexOf(LinesEnd);
     if (begin < 0 || end < begin) return {};
@@ -62,7 +65,8 @@ QStringList chat_page_lines(const QByteArray& page) {
     return lines;
 }
 
-Reply ChatPages::handle(const QString& message) {
+Reply ChatPages::handle(const QString& message)
+{
     const std::optional<ChatLine> line = parse_chat_line(message);
     if (!line || players_of_type(line->gameType) < 2 || line->seat < 1 || line->seat > ChatSeatGame ||
         !is_game_code(line->gameCode) || !is_code_text(line->chatKey, 3))

@@ -7,12 +7,12 @@
 namespace trevonia::server {
 
 class ChatPages {
-  public:
+public:
     explicit ChatPages(const DataFolder& folder) : folder_(folder) {}
     // The reply carries the page's new Last-Modified.
     Reply handle(const QString& message);
 
-  private:
+private:
     const DataFolder& folder_;
     KeyLocks locks_;
 };

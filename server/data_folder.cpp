@@ -25,7 +25,8 @@ const char NonePage[] = R"(<!DOCTYPE html>
 </html>
 )";
 
-bool is_game_folder(std::string_view folder) {
+bool is_game_folder(std::string_view folder)
+{
     static const auto folders = [] {
         std::array<std::string, 6> names;
         for (int type = 4; type <= 9; ++type)
@@ -39,7 +40,8 @@ bool is_game_folder(std::string_view folder) {
 
 DataFolder::DataFolder(const QString& root) : root_(QDir(root).absolutePath()) {}
 
-bool DataFolder::prepare() const {
+bool DataFolder::prepare() const
+{
     QDir dir(root_);
     bool ok = dir.mkpath(QStringLiteral("private")) && dir.mkpath(QStringLiteral("vembo/accounts"));
     for (int type = 4; type <= 9; ++type)
@@ -58,7 +60,8 @@ bool DataFolder::prepare() const {
     return ok;
 }
 
-std::optional<PublicFile> DataFolder::public_file(const std::string& urlPath) const {
+std::optional<PublicFile> DataFolder::public_file(const std::string& urlPath) const
+{
     if (urlPath == "/none.html") return PublicFile{file(QStringLiteral("none.html")), FileKind::NonePage};
     const size_t slash = urlPath.rfind('/');
     if (slash == std::string::npos || slash == 0) return std::nullopt;

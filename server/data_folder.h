@@ -14,7 +14,7 @@ struct PublicFile {
 };
 
 class DataFolder {
-  public:
+public:
     explicit DataFolder(const QString& root);
 
     // Creates the folders, "none.html" and the two records tables when they are missing.
@@ -29,7 +29,7 @@ class DataFolder {
     QString database_path() const { return file(QStringLiteral("private/accounts.sqlite")); }
     QString default_mail_dir() const { return file(QStringLiteral("mail")); }
 
-  private:
+private:
     QString root_;
 };
 

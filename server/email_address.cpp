@@ -4,7 +4,8 @@
 
 namespace trevonia::server {
 
-bool is_valid_email(const QString& address) {
+bool is_valid_email(const QString& address)
+{
     static const QRegularExpression pattern(
         QStringLiteral(R"(^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
                        R"(@([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\.)+[A-Za-z]{2,63}$)"));

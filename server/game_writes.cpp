@@ -4,19 +4,22 @@
 
 namespace trevonia::server {
 
-GameWrites::Game& GameWrites::enter(const QString& path) {
+GameWrites::Game& GameWrites::enter(const QString& path)
+{
     std::unique_ptr<Game>& game = games_[path];
     if (!game) game = std::make_unique<Game>();
     ++game->users;
     return *game;
 }
 
-void GameWrites::leave(const QString& path, Game& game) {
+void GameWrites::leave(const QString& path, Game& game)
+{
     // Entries live only while someone waits on them, so a server of many games stays small.
     if (--game.users == 0 && !game.writing) games_.erase(path);
 }
 
-bool GameWrites::write_latest(const QString& path, const QByteArray& bytes) {
+bool GameWrites::write_latest(const QString& path, const QByteArray& bytes)
+{
     std::unique_lock lock(mutex_);
     Game& game = enter(path);
     const quint64 seq = ++game.lastSeq;
@@ -44,7 +47,8 @@ bool GameWrites::write_latest(const QString& path, const QByteArray& bytes) {
     return ok;
 }
 
-bool GameWrites::exclusive(const QString& path, const std::function<bool()>& step) {
+bool GameWrites::exclusive(const QString& path, const std::function<bool()>& step)
+{
     std::unique_lock lock(mutex_);
     Game& game = enter(path);
     const quint64 seq = ++game.lastSeq;

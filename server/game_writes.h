@@ -14,14 +14,14 @@
 namespace trevonia::server {
 
 class GameWrites {
-  public:
+public:
     // Puts `bytes` (or a newer upload) into the file; false when the disk refused.
     bool write_latest(const QString& path, const QByteArray& bytes);
     // Runs `step` alone on the file, after every earlier upload and before every later one. The step
     // reads and writes the file itself; its result is returned.
     bool exclusive(const QString& path, const std::function<bool()>& step);
 
-  private:
+private:
     struct Game {
         std::condition_variable changed;
         quint64 lastSeq = 0;      // handed out

@@ -7,7 +7,8 @@ namespace trevonia::server {
 
 namespace {
 
-QString mode_name(int gameType) {
+QString mode_name(int gameType)
+{
     switch (gameType) {
     case 5:
         return QStringLiteral("Інтернет-гра, два гравці");
@@ -24,7 +25,8 @@ QString mode_name(int gameType) {
 
 } // namespace
 
-MailMessage invitation_mail(const QString& state, int seat, const QString& to, const QString& from) {
+MailMessage invitation_mail(const QString& state, int seat, const QString& to, const QString& from)
+{
     QString inviter = state_name1(state);
     // The name goes into the body only, but a line break would still let it forge the layout.
     inviter.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

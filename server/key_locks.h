@@ -9,10 +9,10 @@
 namespace trevonia::server {
 
 class KeyLocks {
-  public:
+public:
     std::mutex& lock_for(const QString& key) { return stripes_[qHash(key) % stripes_.size()]; }
 
-  private:
+private:
     std::array<std::mutex, 64> stripes_;
 };
 

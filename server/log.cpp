@@ -6,7 +6,8 @@
 
 namespace trevonia::server {
 
-void log_line(const QString& text) {
+void log_line(const QString& text)
+{
     static std::mutex mutex;
     const QByteArray line =
         (QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n'))

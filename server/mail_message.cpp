@@ -5,7 +5,8 @@
 
 namespace trevonia::server {
 
-QByteArray mail_bytes(const MailMessage& message) {
+QByteArray mail_bytes(const MailMessage& message)
+{
     QString body = message.body;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -14,7 +14,8 @@ namespace trevonia::server {
 
 MaildirMailer::MaildirMailer(const QString& dir) : dir_(QDir(dir).absolutePath()) {}
 
-bool MaildirMailer::prepare() const {
+bool MaildirMailer::prepare() const
+{
     QDir dir(dir_);
     // Join codes are secrets of the invited: keep the mail away from a web server serving the data folder.
     return dir.mkpath(QStringLiteral("tmp")) && dir.mkpath(QStringLiteral("new")) &&
@@ -22,7 +23,8 @@ bool MaildirMailer::prepare() const {
            QFile::setPermissions(dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void MaildirMailer::send(const MailMessage& message) {
+void MaildirMailer::send(const MailMessage& message)
+{
     static std::atomic<unsigned> counter{0};
     char host[256] = "localhost";
     ::gethostname(host, sizeof host - 1);
@@ -38,12 +40,14 @@ void MaildirMailer::send(const MailMessage& message) {
         log_line(QStringLiteral("mail: could not store a mail in %1").arg(dir_));
 }
 
-SmtpMailer::SmtpMailer(const QString& url) : url_(url.toStdString()) {
+SmtpMailer::SmtpMailer(const QString& url) : url_(url.toStdString())
+{
     curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { run(); });
 }
 
-SmtpMailer::~SmtpMailer() {
+SmtpMailer::~SmtpMailer()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -53,7 +57,8 @@ SmtpMailer::~SmtpMailer() {
     curl_global_cleanup();
 }
 
-void SmtpMailer::send(const MailMessage& message) {
+void SmtpMailer::send(const MailMessage& message)
+{
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(message);
@@ -61,7 +66,8 @@ void SmtpMailer::send(const MailMessage& message) {
     wake_.notify_all();
 }
 
-void SmtpMailer::run() {
+void SmtpMailer::run()
+{
     for (;;) {
         MailMessage message;
         {
@@ -82,7 +88,8 @@ struct Upload {
     qsizetype sent = 0;
 };
 
-size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
+size_t read_upload(char* buffer, size_t size, size_t count, void* user)
+{
     auto* upload = static_cast<Upload*>(user);
     const size_t n = std::min(size * count, size_t(upload->bytes.size() - upload->sent));
     memcpy(buffer, upload->bytes.constData() + upload->sent, n);
@@ -92,7 +99,8 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
 
 } // namespace
 
-void SmtpMailer::deliver(const MailMessage& message) {
+void SmtpMailer::deliver(const MailMessage& message)
+{
     CURL* curl = curl_easy_init();
     if (!curl) return;
     Upload upload{mail_bytes(message), 0};

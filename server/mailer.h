@@ -11,7 +11,7 @@
 namespace trevonia::server {
 
 class Mailer {
-  public:
+public:
     virtual ~Mailer() = default;
     // Never blocks for long: a request handler calls it.
     virtual void send(const MailMessage& message) = 0;
@@ -19,23 +19,23 @@ class Mailer {
 
 // Delivers at once into `dir`/new (through `dir`/tmp), one file per mail.
 class MaildirMailer : public Mailer {
-  public:
+public:
     explicit MaildirMailer(const QString& dir);
     bool prepare() const;
     void send(const MailMessage& message) override;
 
-  private:
+private:
     QString dir_;
 };
 
 // Queues mail for a worker thread that hands it to the relay; the queue is drained on destruction.
 class SmtpMailer : public Mailer {
-  public:
+public:
     explicit SmtpMailer(const QString& url);
     ~SmtpMailer() override;
     void send(const MailMessage& message) override;
 
-  private:
+private:
     void run();
     void deliver(const MailMessage& message);
 

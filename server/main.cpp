@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace trevonia::server;
     QStringList args;
     for (int i = 1; i < argc; ++i)

@@ -4,7 +4,8 @@ namespace trevonia::server {
 
 namespace {
 
-bool parse_listen(const QString& value, Options& options) {
+bool parse_listen(const QString& value, Options& options)
+{
     const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0) return false;
     bool ok = false;
@@ -15,7 +16,8 @@ bool parse_listen(const QString& value, Options& options) {
     return true;
 }
 
-bool parse_count(const QString& value, int minimum, int& out) {
+bool parse_count(const QString& value, int minimum, int& out)
+{
     bool ok = false;
     const int n = value.toInt(&ok);
     if (!ok || n < minimum) return false;
@@ -25,7 +27,8 @@ bool parse_count(const QString& value, int minimum, int& out) {
 
 } // namespace
 
-QString usage_text() {
+QString usage_text()
+{
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
         "                       [--mail-from ADDRESS] [--threads N] [--rated-one-limit N]\n"
@@ -37,7 +40,8 @@ QString usage_text() {
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n");
 }
 
-std::optional<Options> parse_options(const QStringList& args, QString* error) {
+std::optional<Options> parse_options(const QStringList& args, QString* error)
+{
     Options options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);

@@ -15,11 +15,13 @@ struct HashSlot {
 };
 } // namespace
 
-bool init_sodium() {
+bool init_sodium()
+{
     return sodium_init() >= 0;
 }
 
-std::string hash_password(const QString& password) {
+std::string hash_password(const QString& password)
+{
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     HashSlot slot;
@@ -30,21 +32,24 @@ std::string hash_password(const QString& password) {
     return out;
 }
 
-bool password_matches(const std::string& hash, const QString& password) {
+bool password_matches(const std::string& hash, const QString& password)
+{
     if (hash.empty()) return false;
     const QByteArray bytes = password.toUtf8();
     HashSlot slot;
     return crypto_pwhash_str_verify(hash.c_str(), bytes.constData(), size_t(bytes.size())) == 0;
 }
 
-QString new_token() {
+QString new_token()
+{
     unsigned char random[16];
     randombytes_buf(random, sizeof random);
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex().toUpper());
 }
 
-bool same_secret(const QString& a, const QString& b) {
+bool same_secret(const QString& a, const QString& b)
+{
     const QByteArray x = a.toUtf8();
     const QByteArray y = b.toUtf8();
     if (x.size() != y.size() || x.isEmpty()) return false;

@@ -6,20 +6,23 @@ namespace trevonia::server {
 
 namespace {
 
-int hex_value(char c) {
+int hex_value(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-bool is_text_byte(unsigned char b) {
+bool is_text_byte(unsigned char b)
+{
     return b >= 0x20 && b != 0x7F && b != 0x98;
 }
 
 } // namespace
 
-CodeValue code_from_target(const std::string& target, int maxBytes) {
+CodeValue code_from_target(const std::string& target, int maxBytes)
+{
     CodeValue result;
     const size_t question = target.find('?');
     if (question == std::string::npos) return result;

@@ -7,7 +7,8 @@
 
 namespace trevonia::server {
 
-int RecordsStore::enter(int gameType, const RecordRow& row) {
+int RecordsStore::enter(int gameType, const RecordRow& row)
+{
     if (gameType != 4 && gameType != 7) return 0;
     const QString path = folder_.file(server_folder(gameType) + QStringLiteral("records.dat"));
     std::lock_guard lock(locks_.lock_for(path));

@@ -7,12 +7,12 @@
 namespace trevonia::server {
 
 class RecordsStore {
-  public:
+public:
     explicit RecordsStore(const DataFolder& folder) : folder_(folder) {}
     // Enters a finished game of type 4 or 7 at its place; the place (1-10), or 0 when it took none.
     int enter(int gameType, const RecordRow& row);
 
-  private:
+private:
     const DataFolder& folder_;
     KeyLocks locks_;
 };

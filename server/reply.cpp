@@ -4,7 +4,8 @@
 
 namespace trevonia::server {
 
-Reply error_page(int status, const std::string& message) {
+Reply error_page(int status, const std::string& message)
+{
     Reply reply;
     reply.status = status;
     reply.contentType = "text/html; charset=utf-8";
@@ -13,13 +14,15 @@ Reply error_page(int status, const std::string& message) {
     return reply;
 }
 
-Reply done_reply(const std::string& word) {
+Reply done_reply(const std::string& word)
+{
     Reply reply;
     reply.body = word;
     return reply;
 }
 
-std::string http_date(time_t when) {
+std::string http_date(time_t when)
+{
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

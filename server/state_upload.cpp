@@ -12,7 +12,8 @@ namespace trevonia::server {
 
 namespace {
 
-bool digits(const QString& text, int from, int to) {
+bool digits(const QString& text, int from, int to)
+{
     for (int i = from; i <= to; ++i) {
         const QChar c = text.at(i - 1);
         if (c < u'0' || c > u'9') return false;
@@ -20,7 +21,8 @@ bool digits(const QString& text, int from, int to) {
     return true;
 }
 
-bool score_field(const QString& text, int from) {
+bool score_field(const QString& text, int from)
+{
     bool ok = false;
     text.mid(from - 1, 6).trimmed().toInt(&ok);
     return ok;
@@ -28,7 +30,8 @@ bool score_field(const QString& text, int from) {
 
 } // namespace
 
-bool is_state_text(const QString& state) {
+bool is_state_text(const QString& state)
+{
     if (state.size() < StateMinLength || state.size() > StateMaxLength) return false;
     if (server_folder(state_game_type(state)).isEmpty()) return false;
     return digits(state, 1, 75) && digits(state, 94, 96) && score_field(state, 97) &&
@@ -38,9 +41,12 @@ bool is_state_text(const QString& state) {
 
 StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
                          QString mailFrom)
-    : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom)) {}
+    : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom))
+{
+}
 
-Reply StateUpload::handle(const QString& state, const QByteArray& bytes) {
+Reply StateUpload::handle(const QString& state, const QByteArray& bytes)
+{
     if (!is_state_text(state)) return error_page(400, "Невірний стан гри.");
     const int type = state_game_type(state);
     const int status = state_game_state(state);
@@ -75,7 +81,8 @@ Reply StateUpload::handle(const QString& state, const QByteArray& bytes) {
     return done_reply();
 }
 
-void StateUpload::enter_records(const QString& state) {
+void StateUpload::enter_records(const QString& state)
+{
     const int type = state_game_type(state);
     const std::optional<int> score = state_score1(state);
     if (!score || *score <= 0 || *score > 32767) return;
@@ -88,7 +95,8 @@ void StateUpload::enter_records(const QString& state) {
     if (place > 0 && type == 7) db_.add_known_result(state_game_code(state), 110 - 10 * place);
 }
 
-void StateUpload::send_invitations(const QString& state) {
+void StateUpload::send_invitations(const QString& state)
+{
     const int type = state_game_type(state);
     const QString addresses[] = {state_invite_address2(state), state_invite_address3(state)};
     const int friends = players_of_type(type) - 1;

@@ -14,13 +14,13 @@ namespace trevonia::server {
 bool is_state_text(const QString& state);
 
 class StateUpload {
-  public:
+public:
     StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
                 QString mailFrom);
     // `bytes` is the state exactly as received, stored byte for byte.
     Reply handle(const QString& state, const QByteArray& bytes);
 
-  private:
+private:
     void send_invitations(const QString& state);
     void enter_records(const QString& state);
 

@@ -17,12 +17,14 @@ namespace {
 // Generous: the machine may be slow and busy with other builds.
 constexpr int TimeoutMs = 60000;
 
-QString right_aligned(const QString& text, int width) {
+QString right_aligned(const QString& text, int width)
+{
     return text.rightJustified(width, QLatin1Char(' '));
 }
 } // namespace
 
-HttpResult http_get(quint16 port, const QByteArray& target) {
+HttpResult http_get(quint16 port, const QByteArray& target)
+{
     HttpResult result;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return result;
@@ -69,7 +71,8 @@ HttpResult http_get(quint16 port, const QByteArray& target) {
     return result;
 }
 
-QByteArray code_escaped(const QString& text) {
+QByteArray code_escaped(const QString& text)
+{
     const QByteArray bytes = to1251(text);
     QByteArray out;
     for (char c : bytes) {
@@ -83,16 +86,20 @@ QByteArray code_escaped(const QString& text) {
 }
 
 ServerProcess::ServerProcess(const QString& dataDir, const QStringList& extraArgs)
-    : dataDir_(dataDir), extraArgs_(extraArgs) {}
+    : dataDir_(dataDir), extraArgs_(extraArgs)
+{
+}
 
-ServerProcess::~ServerProcess() {
+ServerProcess::~ServerProcess()
+{
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(TimeoutMs);
     }
 }
 
-bool ServerProcess::start() {
+bool ServerProcess::start()
+{
     process_.setProgram(QStringLiteral(TREVONIA_SERVER_BIN));
     process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                       QStringLiteral("--data"), dataDir_, QStringLiteral("--threads"),
@@ -112,19 +119,22 @@ bool ServerProcess::start() {
     return out.startsWith("listening on 127.0.0.1:") && port_ != 0;
 }
 
-bool ServerProcess::stop() {
+bool ServerProcess::stop()
+{
     if (process_.state() == QProcess::NotRunning) return false;
     process_.terminate();
     if (!process_.waitForFinished(TimeoutMs)) return false;
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
-QByteArray ServerProcess::log() {
+QByteArray ServerProcess::log()
+{
     log_ += process_.readAllStandardError();
     return log_;
 }
 
-CliResult run_accounts(const QString& dataDir, const QStringList& args) {
+CliResult run_accounts(const QString& dataDir, const QStringList& args)
+{
     QProcess process;
     process.start(QStringLiteral(TREVONIA_SERVER_BIN), QStringList{QStringLiteral("accounts")} + args +
                                                            QStringList{QStringLiteral("--data"), dataDir});
@@ -140,7 +150,8 @@ CliResult run_accounts(const QString& dataDir, const QStringList& args) {
     return result;
 }
 
-QString state_text(const SampleState& sample) {
+QString state_text(const SampleState& sample)
+{
     const bool multi = sample.gameType != 4 && sample.gameType != 7;
     QString text = QString::number(sample.gameType) + (multi ? QStringLiteral("0") : QStringLiteral("1")) +
                    QString::number(sample.gameState) + QStringLiteral("12") + QStringLiteral("123") +
@@ -158,7 +169,8 @@ QString state_text(const SampleState& sample) {
     return text;
 }
 
-QMap<QString, QByteArray> snapshot(const QString& dir) {
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
     QMap<QString, QByteArray> files;
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -25,7 +25,7 @@ HttpResult http_get(quint16 port, const QByteArray& target);
 QByteArray code_escaped(const QString& text);
 
 class ServerProcess {
-  public:
+public:
     explicit ServerProcess(const QString& dataDir, const QStringList& extraArgs = {});
     ~ServerProcess(); // kills the process if it still runs
     bool start();
@@ -35,7 +35,7 @@ class ServerProcess {
     QByteArray log(); // everything written to stderr so far
     HttpResult get(const QByteArray& target) const { return http_get(port_, target); }
 
-  private:
+private:
     QString dataDir_;
     QStringList extraArgs_;
     QProcess process_;

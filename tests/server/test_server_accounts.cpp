@@ -23,7 +23,7 @@ const QString Player = QStringLiteral("PLAYER01");
 
 class ServerAccounts : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase();
 
@@ -37,7 +37,7 @@ class ServerAccounts : public QObject {
     void awards_of_one_player_games_follow_the_records();
     void passwords_are_hashed(); // and, at the end, never logged
 
-  private:
+private:
     AccountFile request(int type, AccountOp op, int points, const QString& login, const QString& password,
                         const QString& player = Player);
     int points_of(const QString& login);
@@ -48,7 +48,8 @@ class ServerAccounts : public QObject {
 };
 
 AccountFile ServerAccounts::request(int type, AccountOp op, int points, const QString& login,
-                                    const QString& password, const QString& player) {
+                                    const QString& password, const QString& player)
+{
     const QString code = build_account_request({type, op, player, points, login, password});
     const HttpResult sent = server_->get("/vembo/account.php?Code=" + code_escaped(code));
     if (sent.status != 200) return AccountFile{QStringLiteral("HTTP %1").arg(sent.status), {}, {}};
@@ -57,13 +58,15 @@ AccountFile ServerAccounts::request(int type, AccountOp op, int points, const QS
     return parse_account_file(from1251(file.body));
 }
 
-int ServerAccounts::points_of(const QString& login) {
+int ServerAccounts::points_of(const QString& login)
+{
     const CliResult shown = run_accounts(dir_.path(), {QStringLiteral("show"), login});
     const qsizetype at = shown.out.indexOf(QStringLiteral("points: "));
     return at < 0 ? -1 : shown.out.mid(at + 8).section(QLatin1Char('\n'), 0, 0).toInt();
 }
 
-void ServerAccounts::initTestCase() {
+void ServerAccounts::initTestCase()
+{
     QVERIFY(dir_.isValid());
     QCOMPARE(run_accounts(dir_.path(),
                           {QStringLiteral("add"), QStringLiteral("ivan"), Password, QStringLiteral("100")})
@@ -78,7 +81,8 @@ void ServerAccounts::initTestCase() {
     QVERIFY2(server_->start(), server_->log().constData());
 }
 
-void ServerAccounts::cleanupTestCase() {
+void ServerAccounts::cleanupTestCase()
+{
     QVERIFY(server_->stop());
     // Everything the server logged over all the tests above.
     const QByteArray log = server_->log();
@@ -90,7 +94,8 @@ void ServerAccounts::cleanupTestCase() {
     }
 }
 
-void ServerAccounts::command_line_data() {
+void ServerAccounts::command_line_data()
+{
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
@@ -123,7 +128,8 @@ void ServerAccounts::command_line_data() {
                                   << QString();
 }
 
-void ServerAccounts::command_line() {
+void ServerAccounts::command_line()
+{
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
@@ -134,7 +140,8 @@ void ServerAccounts::command_line() {
     QVERIFY(!result.out.contains(Password) && !result.out.contains(QStringLiteral("argon")));
 }
 
-void ServerAccounts::reply_words_data() {
+void ServerAccounts::reply_words_data()
+{
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
@@ -153,7 +160,8 @@ void ServerAccounts::reply_words_data() {
                                    << false;
 }
 
-void ServerAccounts::reply_words() {
+void ServerAccounts::reply_words()
+{
     QFETCH(int, type);
     QFETCH(QString, login);
     QFETCH(QString, password);
@@ -167,7 +175,8 @@ void ServerAccounts::reply_words() {
     QCOMPARE(file.password.size() == 32, tokenInFile);
 }
 
-void ServerAccounts::token_stands_for_the_password() {
+void ServerAccounts::token_stands_for_the_password()
+{
     const AccountFile first = request(7, AccountOp::Check, 0, QStringLiteral("ivan"), Password);
     QCOMPARE(first.reply, reply::ScoreOk);
     const QString token = first.password;
@@ -186,7 +195,8 @@ void ServerAccounts::token_stands_for_the_password() {
              reply::PasswordNotCoincide);
 }
 
-void ServerAccounts::charges_take_points_and_count_the_month() {
+void ServerAccounts::charges_take_points_and_count_the_month()
+{
     QCOMPARE(run_accounts(dir_.path(),
                           {QStringLiteral("set-points"), QStringLiteral("poor"), QStringLiteral("12")})
                  .exitCode,
@@ -228,7 +238,8 @@ void ServerAccounts::charges_take_points_and_count_the_month() {
                 .out.contains(QStringLiteral(": 3")));
 }
 
-void ServerAccounts::awards_of_two_and_three_player_games() {
+void ServerAccounts::awards_of_two_and_three_player_games()
+{
     const QString login = QStringLiteral("ivan");
     const QString player = QStringLiteral("DUEL0001");
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("100")}).exitCode,
@@ -263,7 +274,8 @@ void ServerAccounts::awards_of_two_and_three_player_games() {
     QCOMPARE(points_of(login), 115);
 }
 
-void ServerAccounts::awards_of_one_player_games_follow_the_records() {
+void ServerAccounts::awards_of_one_player_games_follow_the_records()
+{
     const QString login = QStringLiteral("ivan");
     const QString player = QStringLiteral("SOLO0001");
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("200")}).exitCode,
@@ -314,7 +326,8 @@ void ServerAccounts::awards_of_one_player_games_follow_the_records() {
     QCOMPARE(points_of(QStringLiteral("solo")), 190);
 }
 
-void ServerAccounts::passwords_are_hashed() {
+void ServerAccounts::passwords_are_hashed()
+{
     const QString token = request(8, AccountOp::Check, 0, QStringLiteral("ivan"), Password).password;
     QCOMPARE(token.size(), 32);
     QByteArray database;

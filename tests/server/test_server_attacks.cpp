@@ -15,7 +15,8 @@ namespace {
 
 const QString SafeCode = QStringLiteral("SAFE0001");
 
-SampleState safe_game() {
+SampleState safe_game()
+{
     SampleState sample;
     sample.gameType = 5;
     sample.gameCode = SafeCode;
@@ -24,10 +25,12 @@ SampleState safe_game() {
     return sample;
 }
 
-QByteArray info(const QByteArray& escaped) {
+QByteArray info(const QByteArray& escaped)
+{
     return "/info.php?Code=" + escaped;
 }
-QByteArray state_escaped(const SampleState& sample) {
+QByteArray state_escaped(const SampleState& sample)
+{
     return code_escaped(state_text(sample));
 }
 
@@ -35,7 +38,7 @@ QByteArray state_escaped(const SampleState& sample) {
 
 class ServerAttacks : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase();
     void malformed_requests_change_nothing_data();
@@ -43,13 +46,14 @@ class ServerAttacks : public QObject {
     void paths_outside_the_public_files_data();
     void paths_outside_the_public_files();
 
-  private:
+private:
     QTemporaryDir dir_;
     QString data_;
     std::unique_ptr<ServerProcess> server_;
 };
 
-void ServerAttacks::initTestCase() {
+void ServerAttacks::initTestCase()
+{
     QVERIFY(dir_.isValid());
     data_ = dir_.filePath(QStringLiteral("data"));
     QCOMPARE(run_accounts(data_, {QStringLiteral("add"), QStringLiteral("ivan"), QStringLiteral("pw"),
@@ -66,11 +70,13 @@ void ServerAttacks::initTestCase() {
     QCOMPARE(server_->get("/internet/two/SAFE0001KEY.html").status, 200);
 }
 
-void ServerAttacks::cleanupTestCase() {
+void ServerAttacks::cleanupTestCase()
+{
     QVERIFY(server_->stop());
 }
 
-void ServerAttacks::malformed_requests_change_nothing_data() {
+void ServerAttacks::malformed_requests_change_nothing_data()
+{
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("status");
 
@@ -133,7 +139,8 @@ void ServerAttacks::malformed_requests_change_nothing_data() {
     QTest::newRow("account without end marker") << account(QStringLiteral(" 71SAFE0001000ivan*1*pw")) << 400;
 }
 
-void ServerAttacks::malformed_requests_change_nothing() {
+void ServerAttacks::malformed_requests_change_nothing()
+{
     QFETCH(QByteArray, target);
     QFETCH(int, status);
     const QMap<QString, QByteArray> before = snapshot(dir_.path());
@@ -145,7 +152,8 @@ void ServerAttacks::malformed_requests_change_nothing() {
     QCOMPARE(server_->get("/internet/two/SAFE0001.inf").body, to1251(state_text(safe_game())));
 }
 
-void ServerAttacks::paths_outside_the_public_files_data() {
+void ServerAttacks::paths_outside_the_public_files_data()
+{
     QTest::addColumn<QByteArray>("path");
     QTest::newRow("database") << QByteArray("/private/accounts.sqlite");
     QTest::newRow("dots") << QByteArray("/../data/private/accounts.sqlite");
@@ -162,7 +170,8 @@ void ServerAttacks::paths_outside_the_public_files_data() {
     QTest::newRow("account file in a game folder") << QByteArray("/internet/two/SAFE0001.account");
 }
 
-void ServerAttacks::paths_outside_the_public_files() {
+void ServerAttacks::paths_outside_the_public_files()
+{
     QFETCH(QByteArray, path);
     const HttpResult r = server_->get(path);
     QVERIFY(r.status >= 400);

@@ -18,22 +18,26 @@ using namespace trevonia::test;
 
 namespace {
 
-QByteArray info_target(const QString& state) {
+QByteArray info_target(const QString& state)
+{
     return "/info.php?Code=" + code_escaped(state);
 }
-QByteArray chat_target(const QString& line) {
+QByteArray chat_target(const QString& line)
+{
     return "/add_msg.php?Code=" + code_escaped(line);
 }
 
 // "Sun, 13 Dec 2026 00:30:07 GMT"
-QDateTime http_time(const QByteArray& header) {
+QDateTime http_time(const QByteArray& header)
+{
     QDateTime t = QLocale::c().toDateTime(QString::fromLatin1(header.mid(5)),
                                           QStringLiteral("dd MMM yyyy HH:mm:ss 'GMT'"));
     t.setTimeZone(QTimeZone::utc());
     return t;
 }
 
-QList<RecordRow> records(const HttpResult& r) {
+QList<RecordRow> records(const HttpResult& r)
+{
     const auto rows = parse_records_text(from1251(r.body));
     return rows ? *rows : QList<RecordRow>{};
 }
@@ -42,7 +46,7 @@ QList<RecordRow> records(const HttpResult& r) {
 
 class ServerContract : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase();
 
@@ -60,24 +64,27 @@ class ServerContract : public QObject {
     void two_clients_upload_the_same_game_at_once();
     void many_clients_at_once();
 
-  private:
+private:
     QTemporaryDir dir_;
     std::unique_ptr<ServerProcess> server_;
 };
 
-void ServerContract::initTestCase() {
+void ServerContract::initTestCase()
+{
     QVERIFY(dir_.isValid());
     server_ = std::make_unique<ServerProcess>(dir_.path());
     QVERIFY2(server_->start(), server_->log().constData());
 }
 
-void ServerContract::cleanupTestCase() {
+void ServerContract::cleanupTestCase()
+{
     // A clean SIGTERM: the process ends by itself with status 0.
     QVERIFY(server_->stop());
     QVERIFY(server_->log().contains("stopped"));
 }
 
-void ServerContract::public_files_data() {
+void ServerContract::public_files_data()
+{
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("type");
     QTest::newRow("none page") << QByteArray("/none.html") << QByteArray("text/html");
@@ -85,7 +92,8 @@ void ServerContract::public_files_data() {
     QTest::newRow("rated records") << QByteArray("/vembo/one/records.dat") << QByteArray("text/plain");
 }
 
-void ServerContract::public_files() {
+void ServerContract::public_files()
+{
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, type);
     const HttpResult r = server_->get(path);
@@ -103,7 +111,8 @@ void ServerContract::public_files() {
     }
 }
 
-void ServerContract::missing_files_give_a_page_data() {
+void ServerContract::missing_files_give_a_page_data()
+{
     QTest::addColumn<QByteArray>("path");
     QTest::newRow("state file") << QByteArray("/internet/two/ZZZZZZZZ.inf");
     QTest::newRow("chat page") << QByteArray("/vembo/three/ZZZZZZZZABC.html");
@@ -113,7 +122,8 @@ void ServerContract::missing_files_give_a_page_data() {
     QTest::newRow("root") << QByteArray("/");
 }
 
-void ServerContract::missing_files_give_a_page() {
+void ServerContract::missing_files_give_a_page()
+{
     QFETCH(QByteArray, path);
     const HttpResult r = server_->get(path);
     QVERIFY(r.ok);
@@ -121,7 +131,8 @@ void ServerContract::missing_files_give_a_page() {
     QVERIFY(r.body.startsWith('<'));
 }
 
-void ServerContract::state_upload_is_served_back_data() {
+void ServerContract::state_upload_is_served_back_data()
+{
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("folder");
     QTest::newRow("Internet, one player") << 4 << QByteArray("internet/one/");
@@ -132,7 +143,8 @@ void ServerContract::state_upload_is_served_back_data() {
     QTest::newRow("rated, three players") << 9 << QByteArray("vembo/three/");
 }
 
-void ServerContract::state_upload_is_served_back() {
+void ServerContract::state_upload_is_served_back()
+{
     QFETCH(int, type);
     QFETCH(QByteArray, folder);
     SampleState sample;
@@ -159,14 +171,16 @@ void ServerContract::state_upload_is_served_back() {
     QCOMPARE(r.body, to1251(next));
 }
 
-void ServerContract::finished_games_enter_the_records_once_data() {
+void ServerContract::finished_games_enter_the_records_once_data()
+{
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("table");
     QTest::newRow("Internet") << 4 << QByteArray("/internet/one/records.dat");
     QTest::newRow("rated") << 7 << QByteArray("/vembo/one/records.dat");
 }
 
-void ServerContract::finished_games_enter_the_records_once() {
+void ServerContract::finished_games_enter_the_records_once()
+{
     QFETCH(int, type);
     QFETCH(QByteArray, table);
     SampleState sample;
@@ -213,7 +227,8 @@ void ServerContract::finished_games_enter_the_records_once() {
     QCOMPARE(records(server_->get(table)), rows);
 }
 
-void ServerContract::chat_page_grows_with_escaped_lines() {
+void ServerContract::chat_page_grows_with_escaped_lines()
+{
     SampleState sample;
     sample.gameType = 8;
     sample.gameState = 2;
@@ -265,7 +280,8 @@ void ServerContract::chat_page_grows_with_escaped_lines() {
     QCOMPARE(server_->get(page).body, body);
 }
 
-void ServerContract::chat_needs_a_known_game_data() {
+void ServerContract::chat_needs_a_known_game_data()
+{
     QTest::addColumn<QString>("line");
     QTest::addColumn<QByteArray>("page");
     QTest::newRow("no such game") << QStringLiteral("51NOGAME00ABCP*1*hi*2*")
@@ -276,7 +292,8 @@ void ServerContract::chat_needs_a_known_game_data() {
         << QStringLiteral("61KNOWN001ABCP*1*hi*2*") << QByteArray("/internet/three/KNOWN001ABC.html");
 }
 
-void ServerContract::chat_needs_a_known_game() {
+void ServerContract::chat_needs_a_known_game()
+{
     QFETCH(QString, line);
     QFETCH(QByteArray, page);
     SampleState sample;
@@ -288,7 +305,8 @@ void ServerContract::chat_needs_a_known_game() {
     QCOMPARE(server_->get(page).status, 404);
 }
 
-void ServerContract::two_clients_upload_the_same_game_at_once() {
+void ServerContract::two_clients_upload_the_same_game_at_once()
+{
     // Two seats keep uploading the same game and adding chat lines to it at the same moment.
     SampleState a;
     a.gameType = 6;
@@ -337,7 +355,8 @@ void ServerContract::two_clients_upload_the_same_game_at_once() {
     QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
 }
 
-void ServerContract::many_clients_at_once() {
+void ServerContract::many_clients_at_once()
+{
     SampleState sample;
     sample.gameType = 4;
     sample.gameCode = QStringLiteral("MANY0001");

@@ -12,19 +12,22 @@ using namespace trevonia;
 
 namespace {
 
-QList<RecordRow> table_of(const QList<int>& scores) {
+QList<RecordRow> table_of(const QList<int>& scores)
+{
     QList<RecordRow> rows;
     for (int s : scores)
         rows.append(RecordRow{QStringLiteral("P%1").arg(s), s});
     return rows;
 }
 
-QString records_text_of(const QStringList& fields) {
+QString records_text_of(const QStringList& fields)
+{
     return QStringLiteral(">*<") + fields.join(QStringLiteral(">*<")) + QStringLiteral(">*<");
 }
 
 // A state text with the given tail after the first 264 characters.
-QString state_with(const QString& head, const QString& code, const QString& tail = {}) {
+QString state_with(const QString& head, const QString& code, const QString& tail = {})
+{
     QString text = head.leftJustified(264, QLatin1Char(' '));
     return text + code + tail;
 }
@@ -33,7 +36,7 @@ QString state_with(const QString& head, const QString& code, const QString& tail
 
 class ServerFormats : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void records_text_round_trip();
     void records_text_reads_blanks_and_decimals_data();
     void records_text_reads_blanks_and_decimals();
@@ -58,7 +61,8 @@ class ServerFormats : public QObject {
     void code_text();
 };
 
-void ServerFormats::records_text_round_trip() {
+void ServerFormats::records_text_round_trip()
+{
     QList<RecordRow> rows = table_of({500, 400, 300, 200, 100, 90, 80, 70, 60, 50});
     rows[2].name = QStringLiteral("Олеся Українка");
     rows[3].score = -5;
@@ -80,7 +84,8 @@ void ServerFormats::records_text_round_trip() {
     QCOMPARE(parsed->at(1), RecordRow{});
 }
 
-void ServerFormats::records_text_reads_blanks_and_decimals_data() {
+void ServerFormats::records_text_reads_blanks_and_decimals_data()
+{
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("score");
     QTest::newRow("blanks around") << QStringLiteral("  120  ") << 120;
@@ -92,7 +97,8 @@ void ServerFormats::records_text_reads_blanks_and_decimals_data() {
     QTest::newRow("16-bit top") << QStringLiteral("32767") << 32767;
 }
 
-void ServerFormats::records_text_reads_blanks_and_decimals() {
+void ServerFormats::records_text_reads_blanks_and_decimals()
+{
     QFETCH(QString, field);
     QFETCH(int, score);
     QStringList fields;
@@ -106,7 +112,8 @@ void ServerFormats::records_text_reads_blanks_and_decimals() {
     QCOMPARE(rows->at(9).name, QStringLiteral("Name9"));
 }
 
-void ServerFormats::records_text_rejects_data() {
+void ServerFormats::records_text_rejects_data()
+{
     QTest::addColumn<QString>("text");
     QStringList twenty;
     for (int i = 0; i < 10; ++i)
@@ -124,12 +131,14 @@ void ServerFormats::records_text_rejects_data() {
     QTest::newRow("score below 16 bits") << records_text_of(low);
 }
 
-void ServerFormats::records_text_rejects() {
+void ServerFormats::records_text_rejects()
+{
     QFETCH(QString, text);
     QCOMPARE(parse_records_text(text), std::nullopt);
 }
 
-void ServerFormats::records_place_and_insertion_data() {
+void ServerFormats::records_place_and_insertion_data()
+{
     QTest::addColumn<QList<int>>("table");
     QTest::addColumn<int>("score");
     QTest::addColumn<int>("place");
@@ -145,7 +154,8 @@ void ServerFormats::records_place_and_insertion_data() {
                                   << QList<int>{15, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
-void ServerFormats::records_place_and_insertion() {
+void ServerFormats::records_place_and_insertion()
+{
     QFETCH(QList<int>, table);
     QFETCH(int, score);
     QFETCH(int, place);
@@ -160,7 +170,8 @@ void ServerFormats::records_place_and_insertion() {
     if (place > 0) QCOMPARE(rows.at(place - 1).name, QStringLiteral("new"));
 }
 
-void ServerFormats::chat_line_parses_data() {
+void ServerFormats::chat_line_parses_data()
+{
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("seat");
@@ -177,7 +188,8 @@ void ServerFormats::chat_line_parses_data() {
                                   << QStringLiteral("hi");
 }
 
-void ServerFormats::chat_line_parses() {
+void ServerFormats::chat_line_parses()
+{
     QFETCH(QString, message);
     QFETCH(int, type);
     QFETCH(int, seat);
@@ -195,7 +207,8 @@ void ServerFormats::chat_line_parses() {
     QCOMPARE(chat_page_name(line->gameCode, QStringLiteral("XYZW")), QStringLiteral("AB12CD34XYZ.html"));
 }
 
-void ServerFormats::chat_line_rejects_data() {
+void ServerFormats::chat_line_rejects_data()
+{
     QTest::addColumn<QString>("message");
     QTest::newRow("no end marker") << QStringLiteral("52AB12CD34XYZP*1*text");
     QTest::newRow("no first marker") << QStringLiteral("52AB12CD34XYZP text*2*");
@@ -206,12 +219,14 @@ void ServerFormats::chat_line_rejects_data() {
     QTest::newRow("empty") << QString();
 }
 
-void ServerFormats::chat_line_rejects() {
+void ServerFormats::chat_line_rejects()
+{
     QFETCH(QString, message);
     QCOMPARE(parse_chat_line(message).has_value(), false);
 }
 
-void ServerFormats::account_request_parses() {
+void ServerFormats::account_request_parses()
+{
     const AccountRequest request{8, AccountOp::Charge,      QStringLiteral("AB12CD34"),
                                  5, QStringLiteral("ivan"), QStringLiteral("пароль*1*x")};
     const QString code = build_account_request(request);
@@ -229,7 +244,8 @@ void ServerFormats::account_request_parses() {
     QCOMPARE(parse_account_request(code.mid(1))->points, 5);
 }
 
-void ServerFormats::account_request_rejects_data() {
+void ServerFormats::account_request_rejects_data()
+{
     QTest::addColumn<QString>("code");
     QTest::newRow("operation 4") << QStringLiteral(" 74AB12CD34000l*1*p*2*");
     QTest::newRow("operation 0") << QStringLiteral(" 70AB12CD34000l*1*p*2*");
@@ -239,12 +255,14 @@ void ServerFormats::account_request_rejects_data() {
     QTest::newRow("too short") << QStringLiteral(" 71AB*1**2*");
 }
 
-void ServerFormats::account_request_rejects() {
+void ServerFormats::account_request_rejects()
+{
     QFETCH(QString, code);
     QCOMPARE(parse_account_request(code).has_value(), false);
 }
 
-void ServerFormats::account_file_fields_data() {
+void ServerFormats::account_file_fields_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("full") << QStringLiteral("ivan*1*TOKEN*2*Score Ok*3*")
@@ -258,7 +276,8 @@ void ServerFormats::account_file_fields_data() {
     QTest::newRow("web page") << QStringLiteral("<html>") << QStringList{QString(), QString(), QString()};
 }
 
-void ServerFormats::account_file_fields() {
+void ServerFormats::account_file_fields()
+{
     QFETCH(QString, text);
     QFETCH(QStringList, fields);
     const AccountFile file = parse_account_file(text);
@@ -266,7 +285,8 @@ void ServerFormats::account_file_fields() {
     if (!fields.at(2).isEmpty()) QCOMPARE(build_account_file(file), text);
 }
 
-void ServerFormats::state_fields_and_join_codes() {
+void ServerFormats::state_fields_and_join_codes()
+{
     // Positions 1-96, then score and name of player 1, then the rest up to the addresses.
     QString head = QStringLiteral("6021123000111") + QString(62, QLatin1Char('0')) +
                    QStringLiteral("13.12.202612:00:00111");
@@ -307,7 +327,8 @@ void ServerFormats::state_fields_and_join_codes() {
     QCOMPARE(server_folder(3), QString());
 }
 
-void ServerFormats::code_text_data() {
+void ServerFormats::code_text_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isCode");
     QTest::newRow("digits and capitals") << QStringLiteral("0A9Z5B7C") << true;
@@ -318,7 +339,8 @@ void ServerFormats::code_text_data() {
     QTest::newRow("Cyrillic A") << QStringLiteral("0А9Z5B7C") << false;
 }
 
-void ServerFormats::code_text() {
+void ServerFormats::code_text()
+{
     QFETCH(QString, text);
     QFETCH(bool, isCode);
     QCOMPARE(is_game_code(text), isCode);

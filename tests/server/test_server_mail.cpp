@@ -15,7 +15,8 @@ using namespace trevonia::test;
 namespace {
 
 SampleState invitation(int type, const QString& code, const QString& key, const QString& to2,
-                       const QString& to3 = QStringLiteral(" ")) {
+                       const QString& to3 = QStringLiteral(" "))
+{
     SampleState sample;
     sample.gameType = type;
     sample.gameState = 2;
@@ -28,7 +29,8 @@ SampleState invitation(int type, const QString& code, const QString& key, const 
     return sample;
 }
 
-QByteArray upload(ServerProcess& server, const SampleState& sample) {
+QByteArray upload(ServerProcess& server, const SampleState& sample)
+{
     const HttpResult r = server.get("/info.php?Code=" + code_escaped(state_text(sample)));
     return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
 }
@@ -40,7 +42,8 @@ struct Mail {
 };
 
 // Headers as written, the subject and the body decoded.
-Mail read_mail(const QByteArray& bytes) {
+Mail read_mail(const QByteArray& bytes)
+{
     Mail mail;
     const qsizetype split = bytes.indexOf("\r\n\r\n");
     for (const QByteArray& line : bytes.left(split).split('\n')) {
@@ -53,7 +56,8 @@ Mail read_mail(const QByteArray& bytes) {
     return mail;
 }
 
-QList<Mail> maildir(const QString& dir) {
+QList<Mail> maildir(const QString& dir)
+{
     QList<Mail> mails;
     const QDir newDir(dir + QStringLiteral("/new"));
     for (const QString& name : newDir.entryList(QDir::Files, QDir::Name)) {
@@ -63,7 +67,8 @@ QList<Mail> maildir(const QString& dir) {
     return mails;
 }
 
-bool mailed(const QList<Mail>& mails, const QString& to, const QString& code) {
+bool mailed(const QList<Mail>& mails, const QString& to, const QString& code)
+{
     for (const Mail& m : mails) {
         if (m.to == QLatin1Char('<') + to + QLatin1Char('>') && m.body.contains(code) &&
             m.body.contains(QStringLiteral("Остап")) && m.subject.contains(QStringLiteral("Запрошення")))
@@ -74,12 +79,13 @@ bool mailed(const QList<Mail>& mails, const QString& to, const QString& code) {
 
 // Just enough of an SMTP relay to take mail on 127.0.0.1.
 class FakeRelay : public QObject {
-  public:
+public:
     QTcpServer listener;
     QStringList recipients;
     QList<QByteArray> messages;
 
-    bool start() {
+    bool start()
+    {
         connect(&listener, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = listener.nextPendingConnection())
                 serve(socket);
@@ -87,8 +93,9 @@ class FakeRelay : public QObject {
         return listener.listen(QHostAddress::LocalHost, 0);
     }
 
-  private:
-    void serve(QTcpSocket* socket) {
+private:
+    void serve(QTcpSocket* socket)
+    {
         auto buffer = std::make_shared<QByteArray>();
         auto data = std::make_shared<QByteArray>();
         auto inData = std::make_shared<bool>(false);
@@ -132,7 +139,7 @@ class FakeRelay : public QObject {
 
 class ServerMail : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase();
     void invitation_mails_each_friend_once();
@@ -141,24 +148,27 @@ class ServerMail : public QObject {
     void mail_dir_option();
     void smtp_relay();
 
-  private:
+private:
     QTemporaryDir dir_;
     std::unique_ptr<ServerProcess> server_;
     QString mail_;
 };
 
-void ServerMail::initTestCase() {
+void ServerMail::initTestCase()
+{
     QVERIFY(dir_.isValid());
     server_ = std::make_unique<ServerProcess>(dir_.path());
     QVERIFY2(server_->start(), server_->log().constData());
     mail_ = dir_.filePath(QStringLiteral("mail")); // the default Maildir of the data folder
 }
 
-void ServerMail::cleanupTestCase() {
+void ServerMail::cleanupTestCase()
+{
     QVERIFY(server_->stop());
 }
 
-void ServerMail::invitation_mails_each_friend_once() {
+void ServerMail::invitation_mails_each_friend_once()
+{
     // Two players: one friend, seat "2".
     QCOMPARE(upload(*server_, invitation(5, QStringLiteral("INVT0001"), QStringLiteral("WXYZ"),
                                          QStringLiteral("friend@example.org"))),
@@ -201,7 +211,8 @@ void ServerMail::invitation_mails_each_friend_once() {
     QCOMPARE(QFile::permissions(mail_) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
-void ServerMail::bad_addresses_get_no_mail_data() {
+void ServerMail::bad_addresses_get_no_mail_data()
+{
     QTest::addColumn<QString>("address");
     QTest::newRow("placeholder") << QStringLiteral("ім'я@сайт");
     QTest::newRow("no domain dot") << QStringLiteral("friend@localhost");
@@ -213,7 +224,8 @@ void ServerMail::bad_addresses_get_no_mail_data() {
     QTest::newRow("HTML") << QStringLiteral("<b>x</b>@example.org");
 }
 
-void ServerMail::bad_addresses_get_no_mail() {
+void ServerMail::bad_addresses_get_no_mail()
+{
     QFETCH(QString, address);
     const qsizetype before = maildir(mail_).size();
     const SampleState sample = invitation(5, QStringLiteral("BADADDR1"), QStringLiteral("K1K1"), address);
@@ -226,7 +238,8 @@ void ServerMail::bad_addresses_get_no_mail() {
     QCOMPARE(maildir(mail_).size(), before);
 }
 
-void ServerMail::mail_dir_option() {
+void ServerMail::mail_dir_option()
+{
     QTemporaryDir data;
     const QString elsewhere = data.filePath(QStringLiteral("letters"));
     ServerProcess server(data.filePath(QStringLiteral("d")), {QStringLiteral("--mail-dir"), elsewhere});
@@ -238,7 +251,8 @@ void ServerMail::mail_dir_option() {
     QVERIFY(server.stop());
 }
 
-void ServerMail::smtp_relay() {
+void ServerMail::smtp_relay()
+{
     FakeRelay relay;
     QVERIFY(relay.start());
     QTemporaryDir data;
