@@ -1,5 +1,6 @@
 #pragma once
-// The HTTP side: every request of the game, on a pool of threads.
+// The HTTP side: an event loop per core for the connections and the file GETs, a pool of threads for
+// the requests that write.
 #include "server/options.h"
 
 namespace trevonia::server {

@@ -37,7 +37,8 @@ QString usage_text()
         "       trevonia-server accounts set-points LOGIN POINTS [--data DIR]\n"
         "Defaults: --listen 127.0.0.1:8470 --data ./server-data, mail into DIR/mail/new/ of the data "
         "folder,\n"
-        "30 one-player rated games per account and month. A port of 0 takes any free port.\n");
+        "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
+        "--threads N: threads writing uploads and chat lines (default: one per core).\n");
 }
 
 std::optional<Options> parse_options(const QStringList& args, QString* error)

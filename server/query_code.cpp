@@ -2,6 +2,8 @@
 
 #include "players/text1251.h"
 
+#include <algorithm>
+
 namespace trevonia::server {
 
 namespace {
@@ -31,7 +33,10 @@ CodeValue code_from_target(const std::string& target, int maxBytes)
         size_t end = target.find('&', start);
         if (end == std::string::npos) end = target.size();
         if (target.compare(start, 5, "Code=") == 0 && end >= start + 5) {
-            QByteArray bytes;
+            // Decoded in place: one allocation for the whole value.
+            QByteArray bytes(qsizetype(std::min(end - start - 5, size_t(maxBytes) + 1)), Qt::Uninitialized);
+            char* out = bytes.data();
+            qsizetype length = 0;
             for (size_t i = start + 5; i < end; ++i) {
                 char c = target[i];
                 if (c == '%') {
@@ -50,12 +55,13 @@ CodeValue code_from_target(const std::string& target, int maxBytes)
                     result.error = CodeError::NotText;
                     return result;
                 }
-                bytes.append(c);
-                if (bytes.size() > maxBytes) {
+                out[length++] = c;
+                if (length > maxBytes) {
                     result.error = CodeError::TooLong;
                     return result;
                 }
             }
+            bytes.truncate(length);
             result.text = from1251(bytes);
             result.bytes = bytes;
             return result;

@@ -1,5 +1,5 @@
 #pragma once
-// What a request handler answers, independent of the HTTP library.
+// What a request handler answers, independent of how it goes out on the connection.
 #include <ctime>
 #include <optional>
 #include <string>

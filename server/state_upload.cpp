@@ -40,28 +40,30 @@ bool is_state_text(const QString& state)
 }
 
 StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                         QString mailFrom)
-    : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom))
+                         QString mailFrom, GameWrites::Defer defer)
+    : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom)),
+      writes_(std::move(defer))
 {
 }
 
-Reply StateUpload::handle(const QString& state, const QByteArray& bytes)
+void StateUpload::handle(const QString& state, const QByteArray& bytes, Answer answer)
 {
-    if (!is_state_text(state)) return error_page(400, "Невірний стан гри.");
+    if (!is_state_text(state)) return answer(error_page(400, "Невірний стан гри."));
     const int type = state_game_type(state);
     const int status = state_game_state(state);
     const QString code = state_game_code(state);
     const QString path = folder_.file(server_folder(type) + code + QStringLiteral(".inf"));
     const bool finished = status == 7 && (type == 4 || type == 7);
     const bool invitation = status == 2 && players_of_type(type) > 1 && state_is_invitation(state);
-
-    if (!finished && !invitation) {
-        if (writes_.write_latest(path, bytes)) return done_reply();
+    auto answer_written = [path, answer = std::move(answer)](bool written) {
+        if (written) return answer(done_reply());
         log_line(QStringLiteral("state: cannot write %1").arg(path));
-        return error_page(500, "Не вдалося зберегти стан гри.");
-    }
+        answer(error_page(500, "Не вдалося зберегти стан гри."));
+    };
+
+    if (!finished && !invitation) return writes_.write_latest(path, bytes, std::move(answer_written));
     // These look at the state they replace, so they run alone on the file.
-    const bool written = writes_.exclusive(path, [&] {
+    answer_written(writes_.exclusive(path, [&] {
         StagedFile file(path, bytes);
         QString previous;
         if (const std::optional<FileContent> content = read_whole_file(path))
@@ -73,12 +75,7 @@ Reply StateUpload::handle(const QString& state, const QByteArray& bytes)
             send_invitations(state);
         if (finished && state_game_state(previous) != 7) enter_records(state);
         return true;
-    });
-    if (!written) {
-        log_line(QStringLiteral("state: cannot write %1").arg(path));
-        return error_page(500, "Не вдалося зберегти стан гри.");
-    }
-    return done_reply();
+    }));
 }
 
 void StateUpload::enter_records(const QString& state)

@@ -8,6 +8,8 @@
 #include "server/records_store.h"
 #include "server/reply.h"
 
+#include <functional>
+
 namespace trevonia::server {
 
 // False for a text that is not a state the game could have built; nothing is written for it.
@@ -15,10 +17,13 @@ bool is_state_text(const QString& state);
 
 class StateUpload {
 public:
+    // `defer` queues the writes of busy games behind other work (see GameWrites).
     StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                QString mailFrom);
-    // `bytes` is the state exactly as received, stored byte for byte.
-    Reply handle(const QString& state, const QByteArray& bytes);
+                QString mailFrom, GameWrites::Defer defer = {});
+    using Answer = std::function<void(const Reply&)>;
+    // `bytes` is the state exactly as received, stored byte for byte. `answer` is called once the file
+    // holds the state or a later one, on this thread or on the one that wrote the file.
+    void handle(const QString& state, const QByteArray& bytes, Answer answer);
 
 private:
     void send_invitations(const QString& state);

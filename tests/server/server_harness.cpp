@@ -8,6 +8,7 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,31 +22,59 @@ QString right_aligned(const QString& text, int width)
 {
     return text.rightJustified(width, QLatin1Char(' '));
 }
+
+int connect_loopback(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    timeval timeout{TimeoutMs / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool send_all(int fd, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Status line and headers of a response whose head ends at `headEnd`.
+void read_head(const QByteArray& head, HttpResult& result)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+    result.status = statusLine.value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            result.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                  lines.at(i).mid(colon + 1).trimmed());
+    }
+}
+
 } // namespace
 
 HttpResult http_get(quint16 port, const QByteArray& target)
 {
     HttpResult result;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connect_loopback(port);
     if (fd < 0) return result;
-    timeval timeout{TimeoutMs / 1000, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QByteArray response;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const QByteArray request =
-            "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-        qsizetype sent = 0;
-        while (sent < request.size()) {
-            const ssize_t n =
-                ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += n;
-        }
+    if (send_all(fd, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -56,19 +85,53 @@ HttpResult http_get(quint16 port, const QByteArray& target)
     ::close(fd);
     const qsizetype headEnd = response.indexOf("\r\n\r\n");
     if (headEnd < 0) return result;
-    const QList<QByteArray> lines = response.left(headEnd).split('\n');
-    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
-    result.status = statusLine.value(1).toInt();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines.at(i).indexOf(':');
-        if (colon > 0)
-            result.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
-                                  lines.at(i).mid(colon + 1).trimmed());
-    }
+    read_head(response.left(headEnd), result);
     result.body = response.mid(headEnd + 4);
     const QByteArray length = result.header("Content-Length");
     result.ok = length.isEmpty() || length.toLongLong() == result.body.size();
     return result;
+}
+
+Exchange http_exchange(quint16 port, const QByteArray& bytes, const QList<bool>& bodies, qsizetype piece)
+{
+    Exchange exchange;
+    const int fd = connect_loopback(port);
+    if (fd < 0) return exchange;
+    bool sent = true;
+    const qsizetype step = piece > 0 ? piece : bytes.size();
+    for (qsizetype at = 0; sent && at < bytes.size(); at += step)
+        sent = send_all(fd, bytes.mid(at, step));
+    QByteArray input;
+    char buffer[65536];
+    auto receive = [&] {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) input.append(buffer, n);
+        return n;
+    };
+    for (bool withBody : bodies) {
+        HttpResult result;
+        qsizetype headEnd = -1;
+        while ((headEnd = input.indexOf("\r\n\r\n")) < 0 && receive() > 0) {
+        }
+        if (headEnd < 0) break;
+        read_head(input.left(headEnd), result);
+        const qsizetype length = withBody ? result.header("Content-Length").toLongLong() : 0;
+        while (input.size() < headEnd + 4 + length && receive() > 0) {
+        }
+        if (input.size() < headEnd + 4 + length) break;
+        result.body = input.mid(headEnd + 4, length);
+        result.ok = true;
+        input.remove(0, headEnd + 4 + length);
+        exchange.responses.append(result);
+    }
+    if (exchange.responses.size() == bodies.size() && !exchange.responses.isEmpty() &&
+        exchange.responses.last().header("Connection") == "close") {
+        while (receive() > 0) {
+        }
+        exchange.closed = input.isEmpty() && ::recv(fd, buffer, sizeof buffer, 0) == 0;
+    }
+    ::close(fd);
+    return exchange;
 }
 
 QByteArray code_escaped(const QString& text)

@@ -20,6 +20,16 @@ struct HttpResult {
 // Safe to call from any thread.
 HttpResult http_get(quint16 port, const QByteArray& target);
 
+// One connection carrying raw bytes: `bytes` is sent in pieces of `piece` bytes (0: all at once), each
+// with its own send(), then one response is read for each entry of `bodies` (false: the answer to a HEAD,
+// which has no body). `closed`: the server closed the connection after the last of them, checked only
+// when that one says "Connection: close".
+struct Exchange {
+    QList<HttpResult> responses;
+    bool closed = false;
+};
+Exchange http_exchange(quint16 port, const QByteArray& bytes, const QList<bool>& bodies, qsizetype piece = 0);
+
 // The text as the game puts it into `Code`: windows-1251 bytes, everything but letters and digits
 // percent-encoded.
 QByteArray code_escaped(const QString& text);

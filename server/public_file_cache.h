@@ -1,0 +1,52 @@
+#pragma once
+// GETs of the public files (state files, chat pages, account files, records tables, "none.html") as
+// they lie on disk now. One cache per event loop, so no lock: each hit costs one stat() of the path.
+#include "server/data_folder.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace trevonia::server {
+
+struct ServedFile {
+    std::string_view body;
+    std::string_view contentType;
+    time_t modified = 0;
+};
+
+class PublicFileCache {
+public:
+    explicit PublicFileCache(const DataFolder& folder);
+    ~PublicFileCache();
+    PublicFileCache(const PublicFileCache&) = delete;
+    PublicFileCache& operator=(const PublicFileCache&) = delete;
+
+    // The file a decoded URL path names, read fresh whenever it changed on disk; empty when the path
+    // names no public file or the file does not exist. The view lasts until the next call.
+    std::optional<ServedFile> find(const std::string& urlPath);
+
+private:
+    struct Entry {
+        std::string path; // on disk
+        std::string_view contentType;
+        std::string body;
+        // Kept open so that its inode number cannot be given to a newer file while it is cached: a
+        // replaced file then always shows as another inode, even within one timestamp tick.
+        int fd = -1;
+        struct stat info {};
+    };
+    // 0, or the errno of what failed.
+    int load(Entry& entry);
+    void evict_one();
+
+    const DataFolder& folder_;
+    size_t maxEntries_;
+    std::unordered_map<std::string, Entry> entries_;
+    size_t bytes_ = 0;
+    std::string uncached_; // the body of a file too large to keep
+};
+
+} // namespace trevonia::server

@@ -1,0 +1,42 @@
+#pragma once
+// What answers the requests that change something: state uploads, chat lines and account requests.
+#include "server/account_service.h"
+#include "server/accounts_db.h"
+#include "server/chat_page.h"
+#include "server/data_folder.h"
+#include "server/mailer.h"
+#include "server/options.h"
+#include "server/records_store.h"
+#include "server/reply.h"
+#include "server/state_upload.h"
+
+#include <memory>
+#include <string>
+
+namespace trevonia::server {
+
+struct Services {
+    DataFolder folder;
+    AccountsDb db;
+    std::unique_ptr<Mailer> mailer;
+    RecordsStore records{folder};
+    ChatPages chat{folder};
+    std::unique_ptr<StateUpload> states;
+    std::unique_ptr<AccountService> accounts;
+
+    explicit Services(const QString& dataDir) : folder(dataDir) {}
+    // Prepares the data folder, the database and the mail; false (logged) when one of them fails.
+    // `defer` queues state file writes on the threads that run the uploads.
+    bool open(const Options& options, GameWrites::Defer defer);
+};
+
+// The requests that write files: "/info.php", "/add_msg.php" and "/vembo/account.php".
+enum class Service { None, StateUpload, ChatLine, Account };
+Service service_at(const std::string& path);
+
+// Answers one of those from the request target as sent (its `Code` is decoded here): on this thread, or
+// on the one that writes the file when an upload waits for another's write. Thread-safe.
+void handle_service(Services& services, Service service, const std::string& target,
+                    const StateUpload::Answer& answer);
+
+} // namespace trevonia::server
