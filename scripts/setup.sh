@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libcpp-httplib-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+  libsqlite3-dev libsodium-dev libcurl4-openssl-dev
   libbenchmark-dev wrk nginx-light
   xvfb xauth imagemagick
   fonts-dejavu-core fonts-sjfonts fonts-liberation2
