@@ -30,6 +30,8 @@ void GameMenu::new_game_command(int type)
 
 void GameMenu::change_user1()
 {
+    // A move still walking would finish, and maybe end the game, behind the start window.
+    form2_.flow().stop_move();
     form2_.hide();
     form1_.show_question();
     form1_.show();
