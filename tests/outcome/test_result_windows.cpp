@@ -1,5 +1,5 @@
 // A one-player game played to a full board by clicks: the result window, the records file, Далі.
-#include "../support/window_helpers.h"
+#include "../support/game_window_fixture.h"
 #include "game/board.h"
 #include "game/form2.h"
 #include "outcome/form10.h"
@@ -23,18 +23,8 @@ namespace {
 class ResultWindowsTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        Clock clock;
-        SeededRandom random{99};
-        Game g;
-        NetworkPlay offline;
-        RecordingSounds sounds;
-        SavedGames store{dir.path(), clock};
-        Form2 window{g, store, random, offline, sounds};
-        Results results{window, g, store, offline};
-
-        Fixture()
+    struct Fixture : GameWindowFixture {
+        Fixture() : GameWindowFixture(99)
         {
             store.write_default_slots(QStringLiteral("PLAY0001"), QStringLiteral("Оля"));
             g.PlayerName = QStringLiteral("Оля");

@@ -1,7 +1,6 @@
 // The shell wired to the real windows: menu commands, the options window, the pause, every way
 // out, and the rules and developers windows.
-#include "../support/fake_view.h"
-#include "../support/window_helpers.h"
+#include "../support/game_window_fixture.h"
 #include "fake_media_player.h"
 #include "game/form2.h"
 #include "outcome/result_form.h"
@@ -51,16 +50,7 @@ void tick(QTimer* timer)
 class ShellWindowsTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        Clock clock;
-        ScriptedRandom random{5};
-        Game g;
-        NetworkPlay offline;
-        RecordingSounds sounds;
-        SavedGames store{dir.path(), clock};
-        Form2 window{g, store, random, offline, sounds};
-        Results results{window, g, store, offline};
+    struct Fixture : GameWindowFixture {
         QWidget startWindow;
         FakeMediaPlayer* musicPlayer = new FakeMediaPlayer;
         FakeMediaPlayer* commentPlayer = new FakeMediaPlayer;
@@ -74,7 +64,7 @@ class ShellWindowsTest : public QObject {
                     std::unique_ptr<MediaPlayer>(commentPlayer)};
         int exits = 0;
 
-        Fixture()
+        Fixture() : GameWindowFixture(5)
         {
             QDir(dir.path()).mkpath(QStringLiteral("gamedata/sounds"));
             QFile wav(dir.filePath(QStringLiteral("gamedata/sounds/choice.wav")));
