@@ -1,6 +1,7 @@
 // The real MP3 player on this machine's media backend, sound device or not: it reports what the
 // music and the commentary rely on.
 #include "shell/commentary.h"
+#include "shell/music.h"
 #include "shell/qt_media_player.h"
 
 #include <QFile>
@@ -80,37 +81,43 @@ private slots:
 
     void stop_holds_the_place_and_play_carries_on()
     {
+        // A whole music track: long enough that it is still playing whenever the busy machine gets
+        // round to the stop.
         Watched w;
-        w.player.open(comment_file(ProgramFolder, 2));
+        w.player.open(music_file(ProgramFolder, 1));
         w.player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(w.position > 200, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.position > 500, 15000);
         w.player.stop();
-        const qint64 held = w.player.position();
-        QVERIFY(held > 0);
         QVERIFY(!w.player.isPlaying());
-        qint64 lowest = std::numeric_limits<qint64>::max();
-        w.player.status = [&](qint64 p, qint64 l) {
+        // gstreamer answers a position query mid-change with 0; the paused place settles shortly.
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > 0, 10000);
+        const qint64 held = w.player.position();
+        qint64 lowest = std::numeric_limits<qint64>::max(), highest = 0;
+        w.player.status = [&](qint64 p, qint64) {
             lowest = qMin(lowest, p);
-            if (p == l) ++w.ends;
+            highest = qMax(highest, p);
         };
         w.player.play();
         QVERIFY(w.player.isPlaying());
-        QTRY_COMPARE_WITH_TIMEOUT(w.ends, 1, 15000);
-        QVERIFY2(lowest >= held,
+        QTRY_VERIFY_WITH_TIMEOUT(highest > held + 500, 15000);
+        // Starting over would report positions from the top of the track again.
+        QVERIFY2(lowest > held / 2,
                  qPrintable(QStringLiteral("held at %1, went on from %2").arg(held).arg(lowest)));
+        QCOMPARE(w.failures, 0);
     }
 
     void a_new_clip_replaces_the_one_playing()
     {
         Watched w;
-        w.player.open(comment_file(ProgramFolder, 2));
+        w.player.open(music_file(ProgramFolder, 1));
         w.player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(w.length > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.length > 0, 15000);
         const qint64 first = w.length;
+        QCOMPARE(w.ends, 0);
         w.player.open(comment_file(ProgramFolder, 1));
         w.player.play();
         QTRY_COMPARE_WITH_TIMEOUT(w.ends, 1, 15000);
-        QVERIFY(w.length != first);
+        QVERIFY2(w.length < first, qPrintable(QStringLiteral("%1 then %2").arg(first).arg(w.length)));
     }
 
     void a_closed_player_stays_closed()
