@@ -275,7 +275,8 @@ void GameFlow::stop_move()
 
 void GameFlow::start_walk()
 {
-    walkTicks_ = 0;
+    const int shortest = shortest_walk(g_);
+    walkTicksLeft_ = shortest >= 0 ? shortest + WalkSlack : WalkTickLimit;
     moving_ = true;
     view_.set_timer(GameTimer::Walk, true);
 }
@@ -283,15 +284,14 @@ void GameFlow::start_walk()
 void GameFlow::Timer2_Timer()
 {
     view_.redraw();
-    walker_step(g_, WalkChosenPenalty, false);
-    ++walkTicks_;
+    walk_step(g_, walkTicksLeft_--);
     const bool arrived = g_.WalkX == g_.DestX && g_.WalkY == g_.DestY;
-    if (!arrived && walkTicks_ < WalkTickLimit) {
+    if (!arrived && walkTicksLeft_ > 0) {
         view_.play_sound(QStringLiteral("step.wav"));
         view_.redraw();
         return;
     }
-    if (!arrived) g_.Board(g_.WalkX, g_.WalkY) = 0; // the check found a path; land rather than wander
+    if (!arrived) g_.Board(g_.WalkX, g_.WalkY) = 0; // no free path: land rather than wander
     g_.WalkX = g_.DestX;
     g_.WalkY = g_.DestY;
     g_.Board(g_.DestX, g_.DestY) = g_.MovingColour;

@@ -56,7 +56,7 @@ private:
     SavedGames& store_;
     RandomSource& random_;
     NetworkPlay& net_;
-    int walkTicks_ = 0;
+    int walkTicksLeft_ = 0;
     int burstPass_ = 0;
     bool moving_ = false; // from an accepted move or a skip until the turn change
 };
