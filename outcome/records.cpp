@@ -58,7 +58,7 @@ QString format_table_file(const QList<RecordRow>& rows)
 FileWarning damaged_table(const QString& programFolder)
 {
     return {QStringLiteral("Файл рекордів %1 пошкоджено!").arg(shown_path(table_file(programFolder))),
-            QStringLiteral("Нові рекорди не записуватимуться, доки його не виправлено чи не видалено.")};
+            QStringLiteral("Нові рекорди не записуватимуться, доки його не виправлять або не видалять.")};
 }
 
 bool Records::Read_Records(const QString& programFolder)

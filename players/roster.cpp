@@ -86,7 +86,7 @@ bool write_roster(const QString& programFolder, const Roster& roster, QString* e
 FileWarning damaged_players_file(const QString& programFolder)
 {
     return {QStringLiteral("Файл гравців %1 пошкоджено!").arg(shown_path(players_file(programFolder))),
-            QStringLiteral("Гра не змінюватиме його, доки його не виправлено чи не видалено.")};
+            QStringLiteral("Гра не змінюватиме його, доки його не виправлять або не видалять.")};
 }
 
 bool check_roster(const QString& programFolder, Roster& roster, QString* error)
