@@ -26,7 +26,8 @@ void read_board_text(const QString& text, BoardGrid& board)
         for (int x = 1; x <= BoardColumns; ++x) {
             const int i = (y - 1) * BoardColumns + (x - 1);
             const QChar c = i < text.size() ? text.at(i) : QChar(' ');
-            board(x, y) = (c >= '0' && c <= '9') ? c.digitValue() : 0;
+            // Only the codes of a cell: a stray digit must not become a balloon nobody can see.
+            board(x, y) = (c >= u'0' && c <= u'3') ? c.digitValue() : Empty;
         }
 }
 

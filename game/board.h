@@ -8,7 +8,8 @@ namespace trevonia {
 void clear_board(BoardGrid& board);
 // Each cell's code with a blank in front, row by row (60 characters for a normal board).
 QString board_text(const BoardGrid& board);
-// Reads the digits of a board text into the playable cells; a missing or non-digit character reads 0.
+// Reads the digits of a board text into the playable cells; a missing character, or one that is no cell
+// code 0-3, reads 0.
 void read_board_text(const QString& text, BoardGrid& board);
 void copy_playable(const BoardGrid& from, BoardGrid& to);
 int count_cells(const BoardGrid& board, int code);

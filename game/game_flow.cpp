@@ -45,6 +45,7 @@ void GameFlow::new_game()
     store_.Load_Session_Info(g_);
 
     int state = slot_state(g_.SaveSlots[type]);
+    bool boardFull = false; // a player's colour found no free cell
     if (state == 0 || state == 8) {
         store_.Read_Game(g_);
         if (g_.GameState == 8) g_.GameState = 1;
@@ -73,7 +74,7 @@ void GameFlow::new_game()
             }
         } else {
             for (int c = 1; c <= players_of(type); ++c)
-                if (count_cells(g_.Board, c) == 0) place_balloon(g_, random_, c, false);
+                if (count_cells(g_.Board, c) == 0 && !place_balloon(g_, random_, c, false)) boardFull = true;
         }
         g_.Score1 = g_.Score2 = g_.Score3 = 0;
         g_.BoardText = board_text(g_.Board);
@@ -119,6 +120,8 @@ void GameFlow::new_game()
     moving_ = false;
     view_.redraw();
     view_.open_chat_page(chat_page_url());
+    // The game ends when the board is full, and this one is full before its first move.
+    if (boardFull) view_.Lost();
 }
 
 QString GameFlow::chat_page_url()

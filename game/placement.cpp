@@ -4,8 +4,10 @@
 
 namespace trevonia {
 
-void place_balloon(Game& g, RandomSource& random, int colour, bool freshCell)
+bool place_balloon(Game& g, RandomSource& random, int colour, bool freshCell)
 {
+    // Without a free cell the draws below would go on for ever.
+    if (count_cells(g.Board, Empty) == 0) return false;
     if (freshCell || g.RandX < 1 || g.RandX > 6 || g.RandY < 1 || g.RandY > 5) {
         g.RandX = random_column(random);
         g.RandY = random_row(random);
@@ -15,6 +17,7 @@ void place_balloon(Game& g, RandomSource& random, int colour, bool freshCell)
         g.RandY = random_row(random);
     }
     g.Board(g.RandX, g.RandY) = colour;
+    return true;
 }
 
 void restore_missing_colours(Game& g, RandomSource& random, int players)

@@ -86,8 +86,14 @@ void EndOfGame::Lost()
 
 void EndOfGame::one_player_local(const FinalScores& f)
 {
-    records.Read_Records(store.program_folder());
-    const int place = records.Find_Record_Place(f.s1);
+    int place = 0;
+    if (records.Read_Records(store.program_folder())) {
+        place = records.Find_Record_Place(f.s1);
+    } else {
+        // A table that cannot be read is never written over, so the game takes no place in it.
+        const FileWarning w = damaged_table(store.program_folder());
+        ui.warn(w.line1, w.line2);
+    }
     if (place > 0) {
         records.Insert_Record(place, f.name1, f.s1);
         QString error;

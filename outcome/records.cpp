@@ -1,25 +1,48 @@
 #include "outcome/records.h"
 
 #include "players/data_paths.h"
-#include "players/record_file.h"
+#include "players/file_fields.h"
 #include "players/slot.h"
 
 namespace trevonia {
+
+namespace {
+
+TableFile read_table(const QString& programFolder)
+{
+    const RecordFileText file = read_record_file(table_file(programFolder));
+    if (file.state != FileState::Unreadable) return parse_table_file(file.text);
+    TableFile table;
+    table.damaged = true;
+    return table;
+}
+
+} // namespace
 
 QString table_file(const QString& programFolder)
 {
     return data_folder(programFolder) + QStringLiteral("tables/table.dat");
 }
 
-QList<RecordRow> parse_table_file(const QString& text)
+TableFile parse_table_file(const QString& text)
 {
-    QList<RecordRow> rows;
-    for (int n = 0; n < RecordRows; ++n) {
-        const QString record = text.mid(n * RecordEntryLength, RecordEntryLength);
-        const int score = leading_number(record.mid(30, 6).trimmed());
-        rows.append({record.left(30).trimmed(), qBound(-32768, score, 32767)});
+    TableFile table;
+    if (text.size() % RecordEntryLength != 0 || text.size() > RecordRows * RecordEntryLength) {
+        table.damaged = true;
+        return table;
     }
-    return rows;
+    for (int n = 0; n < text.size() / RecordEntryLength; ++n) {
+        const QString record = text.mid(n * RecordEntryLength, RecordEntryLength);
+        if (record.trimmed().isEmpty()) continue;
+        const QString name = record.left(30);
+        const std::optional<int> score = number_field(record.mid(30, 6).trimmed(), -32768, 32767);
+        if (!is_plain_text(name) || !score) {
+            table.damaged = true;
+            continue;
+        }
+        table.rows[n] = {name.trimmed(), *score};
+    }
+    return table;
 }
 
 QString format_table_file(const QList<RecordRow>& rows)
@@ -32,14 +55,27 @@ QString format_table_file(const QList<RecordRow>& rows)
     return text;
 }
 
-void Records::Read_Records(const QString& programFolder)
+FileWarning damaged_table(const QString& programFolder)
 {
-    rows = parse_table_file(read_record_file(table_file(programFolder)));
+    return {QStringLiteral("Файл рекордів %1 пошкоджено!").arg(shown_path(table_file(programFolder))),
+            QStringLiteral("Нові рекорди не записуватимуться, доки його не виправлять або не видалять.")};
+}
+
+bool Records::Read_Records(const QString& programFolder)
+{
+    const TableFile table = read_table(programFolder);
+    rows = table.rows;
+    return !table.damaged;
 }
 
 bool Records::Write_Records(const QString& programFolder, QString* error) const
 {
-    return write_record_file(table_file(programFolder), format_table_file(rows), error);
+    const QString path = table_file(programFolder);
+    if (read_table(programFolder).damaged) {
+        if (error) *error = kept_file_error(path);
+        return false;
+    }
+    return write_record_file(path, format_table_file(rows), error);
 }
 
 bool Records::Parse_Server_Records(const QString& reply)

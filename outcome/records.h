@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory records table and the local table file "table.dat" (ten records of 36 bytes).
 #include "outcome/records_text.h"
+#include "players/record_file.h"
 
 namespace trevonia {
 
@@ -8,16 +9,28 @@ constexpr int RecordEntryLength = 36;
 
 QString table_file(const QString& programFolder);
 
-// Ten rows from the file's text; missing records are blank with score 0, a score that is no number is 0.
-QList<RecordRow> parse_table_file(const QString& text);
+// The local table as read: always ten rows.
+struct TableFile {
+    QList<RecordRow> rows = blank_records();
+    // Some record is no name and score, or the file is no table at all; such records read blank.
+    bool damaged = false;
+};
+
+// Records missing from a short file are blank with score 0. A record must hold a name of plain text and
+// a whole 16-bit number, or be all blanks.
+TableFile parse_table_file(const QString& text);
 QString format_table_file(const QList<RecordRow>& rows);
+// What the player is told about a damaged table file.
+FileWarning damaged_table(const QString& programFolder);
 
 // One table at a time, the one read last: the records menu and the end of a game share it.
 class Records {
 public:
     QList<RecordRow> rows = blank_records();
 
-    void Read_Records(const QString& programFolder);
+    // False when the file is damaged or cannot be read; what can be read of it is in the rows.
+    bool Read_Records(const QString& programFolder);
+    // Refused, with the reason, when the file on disk is damaged or cannot be read.
     bool Write_Records(const QString& programFolder, QString* error = nullptr) const;
     // False, with the table unchanged, when the reply is no records text.
     bool Parse_Server_Records(const QString& reply);

@@ -114,6 +114,10 @@ void Form1::show_choose_name()
     show_screen(Screen::ChooseName);
     roster_ = read_roster(store_.program_folder());
     fill_list();
+    if (roster_.damaged) {
+        const FileWarning w = damaged_players_file(store_.program_folder());
+        dialogs_.warn(w.line1, w.line2);
+    }
 }
 
 void Form1::show_screen(Screen screen)
@@ -210,7 +214,10 @@ void Form1::sign_in_selected()
 {
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
-    sign_in(g_, store_, roster_, entry + 1);
+    if (!sign_in(g_, store_, roster_, entry + 1)) {
+        dialogs_.warn(QStringLiteral("Збережені ігри гравця неможливо прочитати!"), store_.last_error());
+        return;
+    }
     if (open_game_window) open_game_window();
 }
 

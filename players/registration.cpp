@@ -88,14 +88,16 @@ bool register_player(SavedGames& store, const Clock& clock, RandomSource& random
     player.Time = now.toString(QStringLiteral("HH:mm:ss"));
 
     Roster r = read_roster(folder);
-    remove_saved_games(folder, r.RosterCodes[RosterSize]);
+    const QString dropped = r.RosterCodes[RosterSize];
     for (int n = RosterSize; n >= 2; --n)
         copy_record(r, n, n - 1);
     r.RosterNames[1] = player.Name;
     r.RosterCodes[1] = player.Code;
     r.RosterDates[1] = player.Date;
     r.RosterTimes[1] = player.Time;
+    // The players file first: when it cannot be written, nobody's saved games are gone.
     if (!write_roster(folder, r, error)) return false;
+    remove_saved_games(folder, dropped);
     if (store.write_default_slots(player.Code, player.Name)) return true;
     if (error) *error = store.last_error();
     return false;
@@ -104,14 +106,19 @@ bool register_player(SavedGames& store, const Clock& clock, RandomSource& random
 bool delete_player(const QString& programFolder, Roster& r, int n, QString* error)
 {
     if (n < 1 || n > RosterSize) return false;
-    remove_saved_games(programFolder, r.RosterCodes[n]);
+    const QString code = r.RosterCodes[n];
+    Roster after = r;
     for (int k = n; k < RosterSize; ++k)
-        copy_record(r, k, k + 1);
-    r.RosterNames[RosterSize].clear();
-    r.RosterCodes[RosterSize].clear();
-    r.RosterDates[RosterSize].clear();
-    r.RosterTimes[RosterSize].clear();
-    return write_roster(programFolder, r, error);
+        copy_record(after, k, k + 1);
+    after.RosterNames[RosterSize].clear();
+    after.RosterCodes[RosterSize].clear();
+    after.RosterDates[RosterSize].clear();
+    after.RosterTimes[RosterSize].clear();
+    // The players file first: when it cannot be written, the player keeps both the entry and the games.
+    if (!write_roster(programFolder, after, error)) return false;
+    remove_saved_games(programFolder, code);
+    r = after;
+    return true;
 }
 
 } // namespace trevonia

@@ -35,11 +35,13 @@ QStringList roster_entries(const Roster& roster);
 QString new_player_code(RandomSource& random);
 
 // Registers a player as the newest record; a full list drops its oldest player together with that
-// player's saved games. Writes the players file and the new player's default slots.
+// player's saved games. Writes the players file and the new player's default slots; a damaged players
+// file is left as it is and nobody is registered.
 bool register_player(SavedGames& store, const Clock& clock, RandomSource& random, const QString& typedName,
                      PlayerEntry& player, QString* error = nullptr);
 
-// Deletes record n (1..5) and the player's saved games; the later records move up.
+// Deletes record n (1..5) and the player's saved games; the later records move up. Nothing changes when
+// the players file cannot be written.
 bool delete_player(const QString& programFolder, Roster& roster, int n, QString* error = nullptr);
 
 } // namespace trevonia

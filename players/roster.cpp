@@ -1,7 +1,7 @@
 #include "players/roster.h"
 
 #include "players/data_paths.h"
-#include "players/record_file.h"
+#include "players/file_fields.h"
 #include "players/slot.h"
 
 #include <QFileInfo>
@@ -16,16 +16,41 @@ int Roster::used_count() const
     return n;
 }
 
+namespace {
+
+bool is_player_record(const QString& rec)
+{
+    const QString name = rec.mid(0, 30);
+    return !name.trimmed().isEmpty() && is_plain_text(name) && is_code_field(rec.mid(30, 8), 8) &&
+           is_date_field(rec.mid(38, 10)) && is_time_field(rec.mid(48, 8));
+}
+
+} // namespace
+
 Roster parse_roster(const QString& text)
 {
     Roster r;
+    // An empty file has no players yet; any other length is no players file.
+    if (!text.isEmpty() && text.size() != RosterSize * RosterRecordLength) {
+        r.damaged = true;
+        return r;
+    }
+    bool freeSeen = false;
     for (int n = 1; n <= RosterSize; ++n) {
         const QString rec =
             text.mid((n - 1) * RosterRecordLength, RosterRecordLength).leftJustified(RosterRecordLength);
+        if (rec.trimmed().isEmpty()) {
+            freeSeen = true;
+            continue;
+        }
+        if (freeSeen || !is_player_record(rec)) {
+            r.damaged = true;
+            continue;
+        }
         r.RosterNames[n] = rec.mid(0, 30).trimmed();
-        r.RosterCodes[n] = rec.mid(30, 8).trimmed();
-        r.RosterDates[n] = rec.mid(38, 10).trimmed();
-        r.RosterTimes[n] = rec.mid(48, 8).trimmed();
+        r.RosterCodes[n] = rec.mid(30, 8);
+        r.RosterDates[n] = rec.mid(38, 10);
+        r.RosterTimes[n] = rec.mid(48, 8);
     }
     return r;
 }
@@ -41,12 +66,27 @@ QString format_roster(const Roster& r)
 
 Roster read_roster(const QString& programFolder)
 {
-    return parse_roster(read_record_file(players_file(programFolder)));
+    const RecordFileText file = read_record_file(players_file(programFolder));
+    if (file.state != FileState::Unreadable) return parse_roster(file.text);
+    Roster r;
+    r.damaged = true;
+    return r;
 }
 
 bool write_roster(const QString& programFolder, const Roster& roster, QString* error)
 {
-    return write_record_file(players_file(programFolder), format_roster(roster), error);
+    const QString path = players_file(programFolder);
+    if (read_roster(programFolder).damaged) {
+        if (error) *error = kept_file_error(path);
+        return false;
+    }
+    return write_record_file(path, format_roster(roster), error);
+}
+
+FileWarning damaged_players_file(const QString& programFolder)
+{
+    return {QStringLiteral("Файл гравців %1 пошкоджено!").arg(shown_path(players_file(programFolder))),
+            QStringLiteral("Гра не змінюватиме його, доки його не виправлять або не видалять.")};
 }
 
 bool check_roster(const QString& programFolder, Roster& roster, QString* error)

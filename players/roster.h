@@ -1,6 +1,7 @@
 #pragma once
 // The players file: five records of 56 bytes (name, code, registration date and time), newest first.
 #include "game/clock.h"
+#include "players/record_file.h"
 
 #include <QStringList>
 #include <array>
@@ -13,20 +14,28 @@ constexpr int RosterRecordLength = 56;
 struct Roster {
     // Index 1..5; trimmed texts.
     std::array<QString, 6> RosterNames{}, RosterCodes{}, RosterDates{}, RosterTimes{};
+    // The file is there but could not be read whole: its damaged records read as free ones, and the
+    // file is never written over.
+    bool damaged = false;
 
     // The used records: those before the first whose date does not start with a number above 0.
     int used_count() const;
 };
 
+// Every record is either free (all blanks) or a player with a name, a code of 0-9 and A-Z, a real date and
+// a real time; free records come last.
 Roster parse_roster(const QString& text);
 QString format_roster(const Roster& roster);
 
 Roster read_roster(const QString& programFolder);
+// Refused, with the reason, when the file on disk is damaged or cannot be read.
 bool write_roster(const QString& programFolder, const Roster& roster, QString* error = nullptr);
+// What the player is told about a damaged players file.
+FileWarning damaged_players_file(const QString& programFolder);
 
 // Start-up check: creates a missing file with five free records and reads it. A file whose stamp does
 // not match its last write is kept as it is: a changed clock or a minute boundary must never cost a
-// player their saved games.
+// player their saved games. A damaged file is kept as it is too, and read as far as it can be.
 bool check_roster(const QString& programFolder, Roster& roster, QString* error = nullptr);
 
 // True when record 1's date and hh:mm match the file's last-modified time.

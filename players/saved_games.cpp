@@ -1,46 +1,83 @@
 #include "players/saved_games.h"
 
 #include "players/data_paths.h"
-#include "players/record_file.h"
+#include "players/dialogs.h"
 #include "players/slot.h"
-
-#include <QFile>
 
 namespace trevonia {
 
-namespace {
-
-void split_record(const QString& record, Game& g)
+SavedGamesFile parse_saved_games(const QString& path, const RecordFileText& file)
 {
-    for (int k = 1; k <= 9; ++k)
-        g.SaveSlots[k] = record.mid((k - 1) * SlotLength, SlotLength);
+    SavedGamesFile result;
+    result.path = path;
+    result.record = QString(SaveRecordLength, u' ');
+    // An empty file is what opening a missing one leaves: nothing saved yet.
+    if (file.state == FileState::Missing || (file.state == FileState::Read && file.text.isEmpty()))
+        return result;
+    if (file.state == FileState::Unreadable || file.text.size() != SaveRecordLength) {
+        result.unreadable = true;
+        return result;
+    }
+    for (int k = 1; k <= 9; ++k) {
+        const QString slot = file.text.mid((k - 1) * SlotLength, SlotLength);
+        if (check_slot(slot, k) == SlotCheck::Damaged)
+            result.damaged << k;
+        else
+            result.slotTexts[k] = slot;
+    }
+    // Not one slot in it: whatever this file is, it is no saved games to write into.
+    if (result.damaged.size() == 9) {
+        result.unreadable = true;
+        result.damaged.clear();
+        return result;
+    }
+    result.record = file.text;
+    return result;
 }
 
-QString join_record(const Game& g)
+SavedGamesFile read_saved_games(const QString& path)
 {
-    QString record;
-    for (int k = 1; k <= 9; ++k)
-        record += left_aligned(g.SaveSlots[k], SlotLength);
-    return record;
+    return parse_saved_games(path, read_record_file(path));
 }
 
-} // namespace
-
-void SavedGames::Load_Session_Info(Game& g)
+void SavedGames::tell_damage(const SavedGamesFile& file)
 {
-    const QString path = saved_games_file(folder_, g.PlayerCode);
-    g.SaveSlots.fill(QString());
-    split_record(read_record_file(path), g);
+    const QSet<int> damaged(file.damaged.begin(), file.damaged.end());
+    QSet<int>& told = told_[file.path];
+    const bool news = !QSet<int>(damaged).subtract(told).isEmpty();
+    told = damaged;
+    if (!news || !dialogs_) return;
+    dialogs_->warn(
+        QStringLiteral("Збережені ігри у файлі %1 частково пошкоджено!").arg(shown_path(file.path)),
+        QStringLiteral("Пошкоджених ігор не продовжити; нова гра того ж виду стане на їхнє місце."));
+}
+
+bool SavedGames::Load_Session_Info(Game& g)
+{
+    const SavedGamesFile file = read_saved_games(saved_games_file(folder_, g.PlayerCode));
+    g.SaveSlots = file.slotTexts;
+    error_ = file.unreadable ? kept_file_error(file.path) : QString();
+    tell_damage(file);
     if (on_session_info) on_session_info(g);
+    return !file.unreadable;
 }
 
 bool SavedGames::Save_Game(Game& g)
 {
-    const QString path = saved_games_file(folder_, g.PlayerCode);
-    split_record(read_record_file(path), g);
-    if (g.GameType >= 1 && g.GameType <= 9) g.SaveSlots[g.GameType] = build_slot(g, clock_.now());
+    SavedGamesFile file = read_saved_games(saved_games_file(folder_, g.PlayerCode));
     error_.clear();
-    return write_record_file(path, join_record(g), &error_);
+    if (file.unreadable) {
+        error_ = kept_file_error(file.path);
+        return false;
+    }
+    tell_damage(file);
+    g.SaveSlots = file.slotTexts;
+    if (g.GameType >= 1 && g.GameType <= 9) {
+        const QString slot = build_slot(g, clock_.now());
+        g.SaveSlots[g.GameType] = slot;
+        file.record.replace((g.GameType - 1) * SlotLength, SlotLength, left_aligned(slot, SlotLength));
+    }
+    return write_record_file(file.path, file.record, &error_);
 }
 
 void SavedGames::Read_Game(Game& g)
@@ -51,11 +88,16 @@ void SavedGames::Read_Game(Game& g)
 
 bool SavedGames::write_default_slots(const QString& playerCode, const QString& playerName)
 {
+    const QString path = saved_games_file(folder_, playerCode);
+    error_.clear();
+    if (read_saved_games(path).unreadable) {
+        error_ = kept_file_error(path);
+        return false;
+    }
     QString record;
     for (int k = 1; k <= 9; ++k)
         record += left_aligned(default_slot(k, playerName), SlotLength);
-    error_.clear();
-    return write_record_file(saved_games_file(folder_, playerCode), record, &error_);
+    return write_record_file(path, record, &error_);
 }
 
 std::array<bool, 10> continuable_types(const Game& g)

@@ -2,36 +2,68 @@
 // The signed-in player's saved-games file: nine slots of 273 characters, one per game type.
 #include "game/clock.h"
 #include "game/game.h"
+#include "players/record_file.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <array>
 #include <functional>
 
 namespace trevonia {
 
+class Dialogs;
+
 constexpr int SaveRecordLength = 9 * 273;
+
+// A saved-games file as read: the slots that can be used, and what could not be.
+struct SavedGamesFile {
+    QString path;
+    // The file's own text, kept so that a save changes only its slot; blanks for a missing or empty file.
+    QString record;
+    // Index 1..9: the slot text, or empty where the slot holds no game or is damaged.
+    std::array<QString, 10> slotTexts{};
+    // Game types whose slots are damaged; they read as no game.
+    QList<int> damaged;
+    // The file is there but cannot be read, or nothing in it is a slot: it is never written over.
+    bool unreadable = false;
+};
+
+SavedGamesFile parse_saved_games(const QString& path, const RecordFileText& file);
+SavedGamesFile read_saved_games(const QString& path);
 
 class SavedGames {
 public:
-    SavedGames(QString programFolder, const Clock& clock) : folder_(std::move(programFolder)), clock_(clock)
+    // Damaged slots are told through the dialogs, once for each new damage found.
+    SavedGames(QString programFolder, const Clock& clock, Dialogs* dialogs = nullptr)
+        : folder_(std::move(programFolder)), clock_(clock), dialogs_(dialogs)
     {
     }
 
-    // Stores the current game into its slot; the other eight slots keep their bytes.
+    // Stores the current game into its slot; the other eight slots keep their bytes. Refused, with a
+    // reason in last_error(), when the file cannot be read.
     bool Save_Game(Game& g);
     void Read_Game(Game& g);
-    void Load_Session_Info(Game& g);
+    // False, with every slot empty and a reason in last_error(), when the file cannot be read.
+    bool Load_Session_Info(Game& g);
     // Writes the nine starting slots of a newly registered player.
     bool write_default_slots(const QString& playerCode, const QString& playerName);
 
+    void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
     const QString& last_error() const { return error_; }
     const QString& program_folder() const { return folder_; }
     // Told after every Load_Session_Info, so the menu can show which games can be continued.
     std::function<void(const Game&)> on_session_info;
 
 private:
+    void tell_damage(const SavedGamesFile& file);
+
     QString folder_;
     const Clock& clock_;
+    Dialogs* dialogs_;
     QString error_;
+    // The damaged slots already told, by file: the game reads a file many times and says it once.
+    QHash<QString, QSet<int>> told_;
 };
 
 // Which game types have a game to continue (index 1..9).

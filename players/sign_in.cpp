@@ -30,12 +30,13 @@ int most_recent_game_type(const std::array<QString, 10>& saveSlots)
     return best;
 }
 
-void sign_in(Game& g, SavedGames& store, const Roster& roster, int n)
+bool sign_in(Game& g, SavedGames& store, const Roster& roster, int n)
 {
     g.PlayerName = roster.RosterNames[n];
     g.PlayerCode = roster.RosterCodes[n];
-    store.Load_Session_Info(g);
+    if (!store.Load_Session_Info(g)) return false;
     g.GameType = most_recent_game_type(g.SaveSlots);
+    return true;
 }
 
 } // namespace trevonia

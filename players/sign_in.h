@@ -15,7 +15,8 @@ QString save_key(const QString& savedDate, const QString& savedTime);
 // saved one, and a player who never saved anything gets type 1.
 int most_recent_game_type(const std::array<QString, 10>& saveSlots);
 
-// Makes record n (1..5) the signed-in player, reads the player's slots and picks the game type.
-void sign_in(Game& g, SavedGames& store, const Roster& roster, int n);
+// Makes record n (1..5) the signed-in player, reads the player's slots and picks the game type. False when
+// the player's saved-games file cannot be read: a game played on would have nowhere to be saved.
+bool sign_in(Game& g, SavedGames& store, const Roster& roster, int n);
 
 } // namespace trevonia

@@ -1,6 +1,7 @@
 #include "players/slot.h"
 
 #include "game/board.h"
+#include "players/file_fields.h"
 
 #include <QtMath>
 
@@ -20,7 +21,7 @@ QString clean_board_text(const QString& text)
     digits.remove(' ');
     bool ok = digits.size() == CellCount;
     for (QChar c : digits)
-        ok = ok && c.isDigit();
+        ok = ok && c >= u'0' && c <= u'3';
     if (ok) return digits;
     BoardGrid b{};
     read_board_text(digits, b);
@@ -43,6 +44,19 @@ QString field(const QString& slot, int position, int width)
 int score_field(const QString& slot, int position)
 {
     return leading_number(field(slot, position, 6).trimmed());
+}
+
+bool digit_in(const QString& slot, int position, int lowest, int highest)
+{
+    const QChar c = slot.at(position - 1);
+    return c >= QChar(u'0' + lowest) && c <= QChar(u'0' + highest);
+}
+
+bool score_fits(const QString& slot, int position)
+{
+    // Right-aligned: blanks, then the number; the writer keeps scores within -9999..99999.
+    return number_field(slot.mid(position - 1, 6).trimmed(), -9999, 99999).has_value() &&
+           !slot.mid(position - 1, 6).endsWith(u' ');
 }
 
 QString score_text(int score)
@@ -150,6 +164,45 @@ void read_slot(const QString& slot, Game& g)
 int slot_state(const QString& slot)
 {
     return digit_at(slot, 3);
+}
+
+SlotCheck check_slot(const QString& text, int gameType)
+{
+    if (text.size() > SlotLength || gameType < 1 || gameType > 9) return SlotCheck::Damaged;
+    const QString slot = text.leftJustified(SlotLength, u' ');
+    if (slot.trimmed().isEmpty()) return SlotCheck::Blank;
+
+    const int players = players_of(gameType);
+    bool ok = digit_in(slot, 1, gameType, gameType);
+    ok = ok && digit_in(slot, 2, 0, 3);                      // MySeat
+    ok = ok && QStringLiteral("01278").contains(slot.at(2)); // GameState
+    ok = ok && digit_in(slot, 4, 0, players);                // LastPlayer
+    // A turn of a player who owns no colour could never be played or passed on.
+    ok = ok && digit_in(slot, 5, players > 1 ? 1 : 0, players); // CurrentPlayer
+    for (int p = 6; p <= 8; ++p)
+        ok = ok && digit_in(slot, p, 0, 3); // next balloons
+    for (int p = 9; p <= 11; ++p)
+        ok = ok && digit_in(slot, p, 0, 1); // fees paid
+    // The last move: all 0 in a new player's slots, otherwise cells of the board.
+    const bool noMove = slot.mid(11, 4) == QStringLiteral("0000");
+    ok = ok && (noMove || (digit_in(slot, 12, 1, 6) && digit_in(slot, 13, 1, 5) && digit_in(slot, 14, 1, 6) &&
+                           digit_in(slot, 15, 1, 5)));
+    for (int p = 16; p <= 75; ++p)
+        ok = ok && digit_in(slot, p, Empty, Green); // both boards
+    const QString date = slot.mid(75, 10), time = slot.mid(85, 8);
+    const bool neverSaved = date.trimmed().isEmpty() && time.trimmed().isEmpty();
+    ok = ok && (neverSaved || (is_date_field(date) && is_time_field(time)));
+    for (int p = 94; p <= 96; ++p)
+        ok = ok && digit_in(slot, p, 0, 1); // seats taken
+    for (int p : {97, 133, 199})
+        ok = ok && score_fits(slot, p);
+    for (int p : {103, 139, 169, 205, 235})
+        ok = ok && is_plain_text(slot.mid(p - 1, 30)); // names and invited addresses
+    const QString code = slot.mid(264, 8);
+    ok = ok && (code.trimmed().isEmpty() || is_code_field(code, 8));
+    // The filler, or the ninth character of the 12-character code of an invitation.
+    ok = ok && (slot.at(272) == u' ' || is_code_field(slot.mid(272, 1), 1));
+    return ok ? SlotCheck::Game : SlotCheck::Damaged;
 }
 
 QString default_slot(int gameType, const QString& playerName)

@@ -14,6 +14,11 @@ QString build_slot(Game& g, const QDateTime& now);
 void read_slot(const QString& slot, Game& g);
 // The state digit at position 3 (0 when it is not a digit).
 int slot_state(const QString& slot);
+
+// A slot as read from a file: all blank holds no game; anything else must fit the layout field by field,
+// or it is damaged and holds no game either.
+enum class SlotCheck { Blank, Game, Damaged };
+SlotCheck check_slot(const QString& slot, int gameType);
 // The slot of game type k for a newly registered player.
 QString default_slot(int gameType, const QString& playerName);
 

@@ -21,6 +21,7 @@ App::App(const QString& programFolder, QObject* parent)
       random(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())), store(programFolder, clock),
       sounds(std::make_unique<SoundEffects>()), dialogs(std::make_unique<BoxDialogs>())
 {
+    store.set_dialogs(dialogs.get());
     form2 = std::make_unique<Form2>(game, store, random, offline, *sounds);
     results = std::make_unique<Results>(*form2, game, store, offline);
     form1 = std::make_unique<Form1>(game, store, clock, random, *dialogs);

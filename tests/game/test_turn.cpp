@@ -189,6 +189,49 @@ private slots:
         QCOMPARE(g.Board(1, 1), Green);
     }
 
+    void placement_on_a_full_board_draws_nothing()
+    {
+        Game g;
+        g.Board = full_board_without_lines();
+        const BoardGrid before = g.Board;
+        ScriptedRandom random;
+        QVERIFY(!place_balloon(g, random, Red, true));
+        QVERIFY(!place_balloon(g, random, Blue, false));
+        QCOMPARE(random.drawn, 0);
+        QCOMPARE(g.Board, before);
+    }
+
+    void full_board_without_a_colour_ends_at_the_start_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("missing"); // the colour nobody can place
+        QTest::newRow("two players, nothing to continue") << 2 << 0 << int(Blue);
+        QTest::newRow("three players, nothing to continue") << 3 << 0 << int(Green);
+        QTest::newRow("two players, finished") << 2 << 8 << int(Red);
+        QTest::newRow("three players over the Internet") << 6 << 0 << int(Green);
+    }
+
+    void full_board_without_a_colour_ends_at_the_start()
+    {
+        QFETCH(int, type);
+        QFETCH(int, state);
+        QFETCH(int, missing);
+        Fixture f(type);
+        BoardGrid full = full_board_without_lines();
+        for (int x = 1; x <= 6; ++x)
+            for (int y = 1; y <= 5; ++y)
+                if (full(x, y) == missing) full(x, y) = missing % 3 + 1;
+        f.g.GameState = state;
+        f.g.BoardText = f.g.TurnBoardText = board_text(full);
+        QVERIFY(f.flow.save());
+
+        f.flow.new_game(); // returns: no cell is drawn for ever
+        QCOMPARE(f.view.lost, 1);
+        QCOMPARE(count_cells(f.g.Board, Empty), 0);
+        QCOMPARE(count_cells(f.g.Board, missing), 0);
+    }
+
     void fresh_one_player_board()
     {
         Fixture f(1);

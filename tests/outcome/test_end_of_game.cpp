@@ -6,6 +6,8 @@
 #include "players/saved_games.h"
 #include "players/slot.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,25 @@ private slots:
         file.Read_Records(f.dir.path());
         QCOMPARE(file.rows[9].score, 55);
         QCOMPARE(file.rows[9].name, QStringLiteral("R9"));
+    }
+
+    void damaged_table_is_told_once_and_kept()
+    {
+        Fixture f(1, 61);
+        QDir().mkpath(f.dir.path() + "/gamedata/tables");
+        QFile file(table_file(f.dir.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray damaged = QByteArray(30, 'A') + QByteArray(" 42abc") + QByteArray(324, ' ');
+        file.write(damaged);
+        file.close();
+        f.end.Lost();
+        QCOMPARE(f.ui.warnings.size(), 1);
+        QVERIFY(f.ui.warnings[0].contains(shown_path(table_file(f.dir.path()))));
+        QCOMPARE(f.ui.opened.size(), 1);
+        QCOMPARE(f.ui.opened[0].window, ResultKind::Defeat);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        QCOMPARE(f.saved().GameState, 0); // the game itself still ends and is reset
     }
 
     void rated_one_player_reports_then_awards()

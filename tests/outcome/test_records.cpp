@@ -1,4 +1,4 @@
-// Records: place and insertion, the local table file, the server text.
+// Records: place and insertion, the local table file and what a damaged one reads as, the server text.
 #include "outcome/records.h"
 #include "players/data_paths.h"
 #include "players/text1251.h"
@@ -11,6 +11,14 @@
 using namespace trevonia;
 
 namespace {
+
+void write_table(const QString& programFolder, const QByteArray& content)
+{
+    QDir().mkpath(programFolder + "/gamedata/tables");
+    QFile f(table_file(programFolder));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(content), content.size());
+}
 
 QList<RecordRow> table_of(const QList<int>& scores)
 {
@@ -82,36 +90,82 @@ private slots:
         QCOMPARE(back.rows[1].name, QStringLiteral("Гравець 2"));
     }
 
-    void damaged_table_reads_without_crash_data()
+    void short_table_reads_blank_rows_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("firstScore");
         QTest::newRow("missing") << QByteArray() << 0;
-        QTest::newRow("short") << QByteArray("Оля") << 0;
-        QTest::newRow("garbage score") << QByteArray(30, 'A') + QByteArray("xyz!!!") << 0;
-        QTest::newRow("number then garbage") << QByteArray(30, 'A') + QByteArray(" 42abc") << 42;
+        QTest::newRow("created empty") << QByteArray("") << 0;
+        QTest::newRow("one record") << QByteArray("Ola") + QByteArray(27, ' ') + QByteArray(" 42   ") << 42;
     }
 
-    void damaged_table_reads_without_crash()
+    void short_table_reads_blank_rows()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, firstScore);
         QTemporaryDir dir;
-        if (!content.isEmpty()) {
-            QDir().mkpath(dir.path() + "/gamedata/tables");
-            QFile f(table_file(dir.path()));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
-        }
+        if (QTest::currentDataTag() != QByteArray("missing")) write_table(dir.path(), content);
         Records r;
-        r.Read_Records(dir.path());
+        QVERIFY(r.Read_Records(dir.path()));
         QCOMPARE(r.rows.size(), 10);
         QCOMPARE(r.rows[0].score, firstScore);
-        QCOMPARE(r.rows[9].name, QString());
-        // The next record rewrites the whole file.
+        QCOMPARE(r.rows[9], RecordRow{});
         r.Insert_Record(1, QStringLiteral("Оля"), 7);
         QVERIFY(r.Write_Records(dir.path()));
         QCOMPARE(QFileInfo(table_file(dir.path())).size(), 360);
+    }
+
+    void damaged_table_is_kept_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::addColumn<int>("kept");           // rows still read
+        Records good;
+        good.rows = table_of({90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
+        const QByteArray valid = to1251(format_table_file(good.rows));
+        auto with = [&](int offset, const QByteArray& bytes) {
+            return QByteArray(valid).replace(offset, bytes.size(), bytes);
+        };
+        QTest::newRow("short") << QByteArray("Оля") << 0;
+        QTest::newRow("a line break more") << valid + '\n' << 0;
+        QTest::newRow("eleven records") << valid + valid.left(36) << 0;
+        QTest::newRow("garbage score") << with(36 + 30, "xyz!!!") << 9;
+        QTest::newRow("number then garbage") << with(36 + 30, " 42abc") << 9;
+        QTest::newRow("score beyond 16 bits") << with(36 + 30, " 40000") << 9;
+        QTest::newRow("control character in a name") << with(36 + 2, "\x0c") << 9;
+        QTest::newRow("a folder in its place") << QByteArray() << 0;
+    }
+
+    void damaged_table_is_kept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kept);
+        QTemporaryDir dir;
+        const QString path = table_file(dir.path());
+        if (content.isEmpty())
+            QVERIFY(QDir().mkpath(path));
+        else
+            write_table(dir.path(), content);
+
+        Records r;
+        QVERIFY(!r.Read_Records(dir.path()));
+        QCOMPARE(r.rows.size(), 10);
+        int read = 0;
+        for (const RecordRow& row : r.rows)
+            read += row != RecordRow{};
+        QCOMPARE(read, kept);
+        QVERIFY(damaged_table(dir.path()).line1.contains(shown_path(path)));
+
+        r.Insert_Record(1, QStringLiteral("Оля"), 700);
+        QString error;
+        QVERIFY(!r.Write_Records(dir.path(), &error));
+        QVERIFY(error.contains(shown_path(path)));
+        if (content.isEmpty()) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
     }
 
     void unwritable_table_is_reported()

@@ -1,4 +1,5 @@
-// A one-player game played to a full board by clicks: the result window, the records file, Далі.
+// A one-player game played to a full board by clicks: the result window, the records file, Далі; and
+// the records menu on a damaged table.
 #include "../support/game_window_fixture.h"
 #include "game/board.h"
 #include "game/form2.h"
@@ -9,6 +10,7 @@
 #include "shell/sound_effects.h"
 #include "ui/picture_box.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +112,28 @@ private slots:
         QTest::mouseClick(records->Command1, Qt::LeftButton);
         QVERIFY(!records->isVisible());
         QVERIFY(f.window.isVisible());
+    }
+
+    void damaged_table_is_told_by_the_records_menu()
+    {
+        Fixture f;
+        write_table(f.dir.path(), 5);
+        QFile file(table_file(f.dir.path()));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(36 + 31);
+        file.write("4x"); // the second record's score is no number any more
+        file.close();
+        QStringList warnings;
+        f.window.warn_handler = [&](const QString& a, const QString& b) { warnings << a + '\n' + b; };
+        f.window.menuItem(QStringLiteral("records_normal"))->trigger();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings[0].contains(shown_path(table_file(f.dir.path()))));
+        // What can be read is still shown.
+        Form10* records = f.results.records_window();
+        QVERIFY(records->isVisible());
+        QCOMPARE(records->LblName[0]->text(), QStringLiteral(" 1. Рекордсмен 1"));
+        QCOMPARE(records->LblScore[1]->text(), QStringLiteral("0"));
+        QTest::mouseClick(records->Command1, Qt::LeftButton);
     }
 };
 

@@ -1,10 +1,14 @@
-// The players file: records, the start-up check, and that no stamp mismatch ever loses saved games.
+// The players file: records, the start-up check, that no stamp mismatch ever loses saved games, and that
+// a garbled file is told and kept.
+#include "../support/fake_view.h"
 #include "players/data_paths.h"
+#include "players/registration.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
 #include "players/text1251.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,17 +81,94 @@ private slots:
         QVERIFY(!roster_stamp_matches(r, QDateTime(QDate(2026, 12, 13), QTime(10, 21, 0))));
     }
 
-    void short_or_garbled_file_reads_free_records()
+    void garbled_file_is_told_and_kept_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::addColumn<int>("listed");         // players still listed
+        Roster two;
+        for (int n = 1; n <= 2; ++n) {
+            two.RosterNames[n] = QStringLiteral("Гравець %1").arg(n);
+            two.RosterCodes[n] = QStringLiteral("CODE000%1").arg(n);
+            two.RosterDates[n] = QStringLiteral("0%1.12.2026").arg(n);
+            two.RosterTimes[n] = QStringLiteral("10:20:30");
+        }
+        const QByteArray valid = to1251(format_roster(two));
+        const int second = RosterRecordLength;
+        auto with = [&](int offset, const QByteArray& bytes) {
+            return QByteArray(valid).replace(offset, bytes.size(), bytes);
+        };
+        QRandomGenerator random(20261213);
+        QByteArray noise(280, 0);
+        random.fillRange(reinterpret_cast<quint32*>(noise.data()), 280 / 4);
+        QTest::newRow("random bytes") << noise << 0;
+        QTest::newRow("half a record") << QByteArray("Name-only-and-then-nothing") << 0;
+        QTest::newRow("a line break more") << valid + '\n' << 0;
+        QTest::newRow("control character in a name") << with(second + 3, "\x02") << 1;
+        QTest::newRow("code in lower case") << with(second + 30, "code0002") << 1;
+        QTest::newRow("no code") << with(second + 30, "        ") << 1;
+        QTest::newRow("31 February") << with(second + 38, "31.02.2026") << 1;
+        QTest::newRow("a minute of 60") << with(second + 48, "10:60:30") << 1;
+        QTest::newRow("a player after a free record") << with(3 * second, valid.left(second)) << 2;
+        QTest::newRow("a folder in its place") << QByteArray() << 0;
+    }
+
+    void garbled_file_is_told_and_kept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, listed);
+        QTemporaryDir dir;
+        const QString path = players_file(dir.path());
+        QDir().mkpath(config_folder(dir.path()));
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30)));
+        SavedGames store(dir.path(), clock);
+        QVERIFY(store.write_default_slots(QStringLiteral("CODE0001"), QStringLiteral("Гравець 1")));
+
+        // The start goes on, and the list shows what can still be read.
+        Roster r;
+        QVERIFY(check_roster(dir.path(), r));
+        QVERIFY(r.damaged);
+        QCOMPARE(r.used_count(), listed);
+        QVERIFY(damaged_players_file(dir.path()).line1.contains(shown_path(path)));
+
+        // Nothing writes over it: no registration, no deletion, no plain write.
+        QString error;
+        QVERIFY(!write_roster(dir.path(), Roster{}, &error));
+        QVERIFY(error.contains(shown_path(path)));
+        ScriptedRandom random(3);
+        PlayerEntry player;
+        QVERIFY(!register_player(store, clock, random, QStringLiteral("Новенька"), player, &error));
+        if (listed > 0) {
+            QVERIFY(!delete_player(dir.path(), r, 1, &error));
+            QCOMPARE(r.RosterCodes[1], QStringLiteral("CODE0001"));
+        }
+        QVERIFY(QFile::exists(saved_games_file(dir.path(), QStringLiteral("CODE0001"))));
+        if (content.isEmpty()) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void empty_file_has_no_players_yet()
     {
         QTemporaryDir dir;
         QDir().mkpath(config_folder(dir.path()));
         QFile f(players_file(dir.path()));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Name-only-and-then-nothing");
         f.close();
-        Roster r;
-        QVERIFY(check_roster(dir.path(), r));
+        const Roster r = read_roster(dir.path());
+        QVERIFY(!r.damaged);
         QCOMPARE(r.used_count(), 0);
+        QVERIFY(write_roster(dir.path(), r));
     }
 };
 

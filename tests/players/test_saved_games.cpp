@@ -1,12 +1,17 @@
-// The saved-games file and its 273-character slots, byte for byte in windows-1251.
+// The saved-games file and its 273-character slots, byte for byte in windows-1251, and what a damaged
+// file reads as.
+#include "fake_dialogs.h"
 #include "game/board.h"
 #include "players/data_paths.h"
 #include "players/record_file.h"
+#include "players/roster.h"
 #include "players/saved_games.h"
+#include "players/sign_in.h"
 #include "players/slot.h"
 #include "players/text1251.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +65,14 @@ class SavedGamesTest : public QObject {
     {
         QFile f(saved_games_file(dir.path(), code));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void write_file(const QString& code, const QByteArray& content)
+    {
+        QDir().mkpath(config_folder(dir.path()));
+        QFile f(saved_games_file(dir.path(), code));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(content), content.size());
     }
 
 private slots:
@@ -139,39 +152,205 @@ private slots:
             QVERIFY(!continuable_types(g)[k]);
     }
 
-    void damaged_files_read_as_no_game_data()
+    void empty_file_holds_no_game_yet()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("truncated in slot 1") << QByteArray("1111231");
-        QTest::newRow("letters where digits belong")
-            << QByteArray("1xx??abcdefghijklmn") + QByteArray(300, 'z');
-        QTest::newRow("half a record") << QByteArray(1200, ' ');
-    }
-
-    void damaged_files_read_as_no_game()
-    {
-        QFETCH(QByteArray, content);
-        const QString code = QStringLiteral("BAD00001");
-        QFile f(saved_games_file(dir.path(), code));
-        QDir().mkpath(config_folder(dir.path()));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-
-        SavedGames store(dir.path(), clock);
+        // What opening a missing file leaves behind: nothing saved, nothing damaged.
+        const QString code = QStringLiteral("EMPTY001");
+        write_file(code, QByteArray());
+        FakeDialogs dialogs;
+        SavedGames store(dir.path(), clock, &dialogs);
         Game g;
         g.PlayerCode = code;
-        g.GameType = 4;
-        store.Read_Game(g);
-        QCOMPARE(g.GameState, 0);
-        QCOMPARE(g.Score1, 0);
-        QVERIFY(!continuable_types(g)[4]);
-        // The next save repairs the file to a whole record.
+        QVERIFY(store.Load_Session_Info(g));
+        for (int k = 1; k <= 9; ++k)
+            QVERIFY(!continuable_types(g)[k]);
         Game s = sample_game(2);
         s.PlayerCode = code;
         QVERIFY(store.Save_Game(s));
         QCOMPARE(file_bytes(code).size(), SaveRecordLength);
+        QCOMPARE(file_bytes(code).left(1 * 273), QByteArray(273, ' '));
+        QVERIFY(dialogs.warnings.isEmpty());
+    }
+
+    void damaged_slot_reads_as_no_game_data()
+    {
+        QTest::addColumn<int>("position"); // in the slot, from 1
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("type of another game") << 1 << QByteArray("3");
+        QTest::newRow("seat 7") << 2 << QByteArray("7");
+        QTest::newRow("blank seat") << 2 << QByteArray(" ");
+        QTest::newRow("unknown state 5") << 3 << QByteArray("5");
+        QTest::newRow("state a letter") << 3 << QByteArray("x");
+        QTest::newRow("third player's turn in a two-player game") << 5 << QByteArray("3");
+        QTest::newRow("nobody's turn in a two-player game") << 5 << QByteArray("0");
+        QTest::newRow("next balloon of colour 4") << 6 << QByteArray("4");
+        QTest::newRow("fee flag 2") << 9 << QByteArray("2");
+        QTest::newRow("move from column 7") << 12 << QByteArray("7");
+        QTest::newRow("move to row 0") << 15 << QByteArray("0");
+        QTest::newRow("board digit 9") << 16 << QByteArray("9");
+        QTest::newRow("board letter") << 30 << QByteArray("R");
+        QTest::newRow("turn board digit 4") << 75 << QByteArray("4");
+        QTest::newRow("31 February") << 76 << QByteArray("31.02.2026");
+        QTest::newRow("date with letters") << 76 << QByteArray("07.Mar.026");
+        QTest::newRow("25 o'clock") << 86 << QByteArray("25:00:00");
+        QTest::newRow("date without a time") << 86 << QByteArray("        ");
+        QTest::newRow("seat flag 2") << 94 << QByteArray("2");
+        QTest::newRow("score with a letter") << 97 << QByteArray("  12a5");
+        QTest::newRow("score with gaps") << 97 << QByteArray(" 1 2 5");
+        QTest::newRow("score left-aligned") << 97 << QByteArray("125   ");
+        QTest::newRow("blank score") << 133 << QByteArray("      ");
+        QTest::newRow("control character in a name") << 110 << QByteArray("\x01");
+        QTest::newRow("unassigned byte in a name") << 140 << QByteArray("\x98");
+        QTest::newRow("line break in an address") << 180 << QByteArray("\n");
+        QTest::newRow("game code in lower case") << 265 << QByteArray("q1w2e3r4");
+        QTest::newRow("game code cut short") << 265 << QByteArray("Q1W2    ");
+        QTest::newRow("control character as filler") << 273 << QByteArray("\x07");
+    }
+
+    void damaged_slot_reads_as_no_game()
+    {
+        QFETCH(int, position);
+        QFETCH(QByteArray, bytes);
+        // A running two-player Internet game in slot 5 and a normal two-player game in slot 2.
+        const QString code = QStringLiteral("DAMAGED1");
+        {
+            SavedGames writer(dir.path(), clock);
+            Game two = sample_game(2);
+            two.PlayerCode = code;
+            two.MySeat = 1;
+            QVERIFY(writer.Save_Game(two));
+            Game five = sample_game(5);
+            five.PlayerCode = code;
+            QVERIFY(writer.Save_Game(five));
+        }
+        QByteArray file = file_bytes(code);
+        QCOMPARE(file.size(), SaveRecordLength);
+        file.replace(4 * 273 + position - 1, bytes.size(), bytes);
+        write_file(code, file);
+
+        FakeDialogs dialogs;
+        SavedGames store(dir.path(), clock, &dialogs);
+        Game g;
+        g.PlayerCode = code;
+        g.GameType = 5;
+        store.Read_Game(g);
+        QCOMPARE(g.GameState, 0);
+        QCOMPARE(g.Score1, 0);
+        QCOMPARE(g.PlayerName2, QString());
+        QCOMPARE(count_cells(g.Board, Empty), CellCount);
+        QCOMPARE(count_cells(g.TurnBoard, Empty), CellCount);
+        QVERIFY(!continuable_types(g)[5]);
+        QVERIFY(continuable_types(g)[2]);
+
+        // One message naming the file, however often the game reads it.
+        store.Load_Session_Info(g);
+        store.Read_Game(g);
+        QCOMPARE(dialogs.warnings.size(), 1);
+        QVERIFY(dialogs.warnings[0].contains(shown_path(saved_games_file(dir.path(), code))));
+
+        // Saving another game keeps the damaged slot's bytes as they were.
+        Game two = sample_game(2);
+        two.PlayerCode = code;
+        two.Score1 = 300;
+        QVERIFY(store.Save_Game(two));
+        QCOMPARE(file_bytes(code).mid(4 * 273, 273), file.mid(4 * 273, 273));
+        QCOMPARE(dialogs.warnings.size(), 1);
+    }
+
+    void unreadable_file_is_never_written_over_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("how"); // "folder" or "no permission" instead of the content
+        QRandomGenerator random(20261213);
+        QByteArray noise(SaveRecordLength, 0);
+        random.fillRange(reinterpret_cast<quint32*>(noise.data()), SaveRecordLength / 4);
+        const QByteArray valid = QByteArray(273, ' ').repeated(9);
+        QTest::newRow("random bytes of a whole record") << noise << QString();
+        QTest::newRow("random bytes, any length") << noise.left(1000) << QString();
+        QTest::newRow("not one slot") << QByteArray(SaveRecordLength, 'z') << QString();
+        QTest::newRow("one byte short") << valid.chopped(1) << QString();
+        QTest::newRow("a line break more") << valid + '\n' << QString();
+        QTest::newRow("a folder in its place") << QByteArray() << QStringLiteral("folder");
+        QTest::newRow("no read permission") << valid << QStringLiteral("no permission");
+    }
+
+    void unreadable_file_is_never_written_over()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, how);
+        const QString code = QStringLiteral("UNREAD01");
+        const QString path = saved_games_file(dir.path(), code);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (how == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            write_file(code, content);
+        }
+        if (how == QStringLiteral("no permission")) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly)) QSKIP("Permissions do not stop this user from reading.");
+        }
+        Roster roster;
+        roster.RosterNames[1] = QStringLiteral("Марко");
+        roster.RosterCodes[1] = code;
+        roster.RosterDates[1] = QStringLiteral("01.01.2026");
+        roster.RosterTimes[1] = QStringLiteral("10:00:00");
+
+        FakeDialogs dialogs;
+        SavedGames store(dir.path(), clock, &dialogs);
+        Game g;
+        g.GameType = 7;
+        QVERIFY(!sign_in(g, store, roster, 1));
+        QVERIFY(store.last_error().contains(shown_path(path)));
+        for (int k = 1; k <= 9; ++k) {
+            QVERIFY(g.SaveSlots[k].isEmpty());
+            QVERIFY(!continuable_types(g)[k]);
+        }
+
+        Game s = sample_game(1);
+        s.PlayerCode = code;
+        QVERIFY(!store.Save_Game(s));
+        QVERIFY(store.last_error().contains(shown_path(path)));
+        QVERIFY(!store.write_default_slots(code, QStringLiteral("Марко")));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (how == QStringLiteral("folder"))
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(file_bytes(code), content);
+    }
+
+    void sign_in_passes_over_a_damaged_slot()
+    {
+        const QString code = QStringLiteral("SIGNIN01");
+        SavedGames writer(dir.path(), clock);
+        QVERIFY(writer.write_default_slots(code, QStringLiteral("Марко")));
+        Game g = sample_game(2);
+        g.PlayerCode = code;
+        g.MySeat = 1;
+        QVERIFY(writer.Save_Game(g));
+        FixedClock later(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        SavedGames laterWriter(dir.path(), later);
+        g = sample_game(5);
+        g.PlayerCode = code;
+        QVERIFY(laterWriter.Save_Game(g));
+        // The newer game has a name with a control character: a garbled name, not a player's.
+        QByteArray file = file_bytes(code);
+        file[4 * 273 + 140] = '\x1b';
+        write_file(code, file);
+
+        Roster roster;
+        roster.RosterNames[1] = QStringLiteral("Марко");
+        roster.RosterCodes[1] = code;
+        roster.RosterDates[1] = QStringLiteral("01.01.2026");
+        roster.RosterTimes[1] = QStringLiteral("10:00:00");
+        FakeDialogs dialogs;
+        SavedGames store(dir.path(), clock, &dialogs);
+        Game signedIn;
+        QVERIFY(sign_in(signedIn, store, roster, 1));
+        QCOMPARE(signedIn.GameType, 2);
+        QCOMPARE(dialogs.warnings.size(), 1);
     }
 
     void unwritable_folder_is_reported()

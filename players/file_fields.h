@@ -1,0 +1,21 @@
+#pragma once
+// Checks of the fields read back from the game's files. Anything may have happened to a file between
+// two runs, so every field is checked before the game believes it.
+#include <QString>
+#include <optional>
+
+namespace trevonia {
+
+// Text as a player types it: no control characters. Every windows-1251 byte decodes to something,
+// but control bytes (and the one unassigned byte, 0x98) never come from the game.
+bool is_plain_text(const QString& text);
+// Exactly `length` characters, each 0-9 or A-Z: player codes and game codes.
+bool is_code_field(const QString& text, int length);
+// A real date as dd.mm.yyyy.
+bool is_date_field(const QString& text);
+// A real 24-hour time as hh:mm:ss.
+bool is_time_field(const QString& text);
+// The whole text is one decimal number, a minus sign in front when negative, between the bounds.
+std::optional<int> number_field(const QString& text, int lowest, int highest);
+
+} // namespace trevonia
