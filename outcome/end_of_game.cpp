@@ -87,17 +87,17 @@ void EndOfGame::Lost()
 void EndOfGame::one_player_local(const FinalScores& f)
 {
     int place = 0;
-    if (records.Read_Records(store.program_folder())) {
+    if (records.Read_Records(store.data_root())) {
         place = records.Find_Record_Place(f.s1);
     } else {
         // A table that cannot be read is never written over, so the game takes no place in it.
-        const FileWarning w = damaged_table(store.program_folder());
+        const FileWarning w = damaged_table(store.data_root());
         ui.warn(w.line1, w.line2);
     }
     if (place > 0) {
         records.Insert_Record(place, f.name1, f.s1);
         QString error;
-        if (!records.Write_Records(store.program_folder(), &error))
+        if (!records.Write_Records(store.data_root(), &error))
             ui.warn(QStringLiteral("Рекорд не вдалося записати!"), error);
     }
     reset_finished_game(g);

@@ -20,8 +20,8 @@ Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkPlay& net, QOb
     QAction* normal = form2_.menuItem(QStringLiteral("records_normal"));
     normal->setEnabled(true);
     connect(normal, &QAction::triggered, this, [this] {
-        if (!records_.Read_Records(store_.program_folder())) {
-            const FileWarning w = damaged_table(store_.program_folder());
+        if (!records_.Read_Records(store_.data_root())) {
+            const FileWarning w = damaged_table(store_.data_root());
             warn(w.line1, w.line2);
         }
         Show_Records(0);

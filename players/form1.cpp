@@ -112,10 +112,10 @@ void Form1::show_new_name()
 void Form1::show_choose_name()
 {
     show_screen(Screen::ChooseName);
-    roster_ = read_roster(store_.program_folder());
+    roster_ = read_roster(store_.data_root());
     fill_list();
     if (roster_.damaged) {
-        const FileWarning w = damaged_players_file(store_.program_folder());
+        const FileWarning w = damaged_players_file(store_.data_root());
         dialogs_.warn(w.line1, w.line2);
     }
 }
@@ -226,9 +226,9 @@ void Form1::delete_selected()
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
     QString error;
-    if (!delete_player(store_.program_folder(), roster_, entry + 1, &error))
+    if (!delete_player(store_.data_root(), roster_, entry + 1, &error))
         dialogs_.warn(QStringLiteral("Гравця не вдалося видалити!"), error);
-    roster_ = read_roster(store_.program_folder());
+    roster_ = read_roster(store_.data_root());
     fill_list();
 }
 

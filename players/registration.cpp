@@ -80,7 +80,7 @@ QString new_player_code(RandomSource& random)
 bool register_player(SavedGames& store, const Clock& clock, RandomSource& random, const QString& typedName,
                      PlayerEntry& player, QString* error)
 {
-    const QString folder = store.program_folder();
+    const QString folder = store.data_root();
     const QDateTime now = clock.now();
     player.Name = cut_name(typedName);
     player.Code = new_player_code(random);

@@ -35,8 +35,11 @@ SavedGamesFile read_saved_games(const QString& path);
 class SavedGames {
 public:
     // Damaged slots are told through the dialogs, once for each new damage found.
-    SavedGames(QString programFolder, const Clock& clock, Dialogs* dialogs = nullptr)
-        : folder_(std::move(programFolder)), clock_(clock), dialogs_(dialogs)
+    // The shipped files (sounds) stay in the program folder; the players' own files live under the data
+    // root, which is the program folder too unless the game is installed where players cannot write.
+    SavedGames(QString programFolder, const Clock& clock, Dialogs* dialogs = nullptr, QString dataRoot = {})
+        : programFolder_(std::move(programFolder)),
+          folder_(dataRoot.isEmpty() ? programFolder_ : std::move(dataRoot)), clock_(clock), dialogs_(dialogs)
     {
     }
 
@@ -51,13 +54,15 @@ public:
 
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
     const QString& last_error() const { return error_; }
-    const QString& program_folder() const { return folder_; }
+    const QString& program_folder() const { return programFolder_; }
+    const QString& data_root() const { return folder_; }
     // Told after every Load_Session_Info, so the menu can show which games can be continued.
     std::function<void(const Game&)> on_session_info;
 
 private:
     void tell_damage(const SavedGamesFile& file);
 
+    QString programFolder_;
     QString folder_;
     const Clock& clock_;
     Dialogs* dialogs_;

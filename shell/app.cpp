@@ -4,6 +4,7 @@
 #include "outcome/results_ui.h"
 #include "players/box_dialogs.h"
 #include "players/data_paths.h"
+#include "players/data_root.h"
 #include "players/form1.h"
 #include "players/game_menu.h"
 #include "players/roster.h"
@@ -18,7 +19,8 @@ namespace trevonia {
 
 App::App(const QString& programFolder, QObject* parent)
     : QObject(parent), folder(programFolder),
-      random(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())), store(programFolder, clock),
+      random(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())),
+      store(programFolder, clock, nullptr, player_data_root(programFolder)),
       sounds(std::make_unique<SoundEffects>()), dialogs(std::make_unique<BoxDialogs>())
 {
     store.set_dialogs(dialogs.get());
@@ -43,7 +45,7 @@ bool App::start()
     random.reseed(static_cast<unsigned>(clock.now().time().msecsSinceStartOfDay()));
     QString error;
     Roster roster;
-    if (!check_roster(folder, roster, &error)) {
+    if (!check_roster(store.data_root(), roster, &error)) {
         QMessageBox::warning(nullptr, QStringLiteral("Увага!"),
                              QStringLiteral("Неможливо підготувати дані гри!\n") + error);
         return false;

@@ -3,6 +3,7 @@
 #include "fake_dialogs.h"
 #include "game/board.h"
 #include "players/data_paths.h"
+#include "players/data_root.h"
 #include "players/record_file.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
@@ -10,6 +11,7 @@
 #include "players/slot.h"
 #include "players/text1251.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -76,6 +78,37 @@ class SavedGamesTest : public QObject {
     }
 
 private slots:
+
+    // An install that only root may write to keeps every player's files in that player's own folder.
+    void player_files_go_where_they_can_be_written_data()
+    {
+        QTest::addColumn<QString>("programGamedata");
+        QTest::addColumn<bool>("inProgramFolder");
+        QTest::newRow("build tree") << QStringLiteral("writable") << true;
+        QTest::newRow("gamedata not made yet") << QStringLiteral("missing") << true;
+        QTest::newRow("read-only gamedata") << QStringLiteral("read-only") << false;
+    }
+    void player_files_go_where_they_can_be_written()
+    {
+        QFETCH(QString, programGamedata);
+        QFETCH(bool, inProgramFolder);
+        QTemporaryDir program, user;
+        const QString gamedata = data_folder(program.path());
+        if (programGamedata != QStringLiteral("missing")) QVERIFY(QDir().mkpath(gamedata));
+        if (programGamedata == QStringLiteral("read-only")) {
+            QVERIFY(QFile::setPermissions(gamedata, QFile::ReadOwner | QFile::ExeOwner));
+            QFile probe(gamedata + QStringLiteral("probe"));
+            if (probe.open(QIODevice::WriteOnly)) QSKIP("this user writes to read-only folders (root)");
+        }
+        const QString root = player_data_root(program.path(), user.filePath(QStringLiteral("trevonia")));
+        QFile::setPermissions(gamedata, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(root, inProgramFolder ? program.path() : user.filePath(QStringLiteral("trevonia")));
+        // The players file can be made there from nothing.
+        Roster roster;
+        QString error;
+        QVERIFY2(check_roster(root, roster, &error), qPrintable(error));
+        QVERIFY(QFile::exists(players_file(root)));
+    }
     void slot_round_trip()
     {
         Game g = sample_game(5);
