@@ -43,6 +43,8 @@ int run_server(const Options& options)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file that outgrows the size limit fails its write, as on a full disk, instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // One loop per core: a loop never blocks, so more would only take turns.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
