@@ -43,13 +43,18 @@ int AccountService::fee(int gameType)
     return gameType == 7 ? 10 : gameType == 8 || gameType == 9 ? 5 : 0;
 }
 
-void AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
+bool AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
                                  const QString& word)
 {
     const QString path =
         folder_.file(QStringLiteral("vembo/accounts/") + playerCode + QStringLiteral(".account"));
-    if (!write_atomically(path, to1251(build_account_file({login, secret, word}))))
-        log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
+    if (write_atomically(path, to1251(build_account_file({login, secret, word})))) return true;
+    // The client reads its answer from this file: the word of an earlier request must not stand in
+    // for the one that could not be written.
+    log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
+    if (!remove_file(path))
+        log_line(QStringLiteral("account: cannot remove the old account file of %1").arg(playerCode));
+    return false;
 }
 
 Reply AccountService::handle(const QString& code)
@@ -65,22 +70,27 @@ Reply AccountService::handle(const QString& code)
                              .arg(request->gameType)
                              .arg(player, request->login);
 
+    // Answered in the file; the request itself fails when the file could not be written.
+    auto answer = [&](const QString& login, const QString& secret, const QString& word, const QString& why) {
+        if (!write_reply(player, login, secret, word)) {
+            log_line(what + QStringLiteral(": ") + why + QStringLiteral(", not answered"));
+            return error_page(500, "Не вдалося записати відповідь.");
+        }
+        log_line(what + QStringLiteral(": ") + why);
+        return done_reply();
+    };
+
     // One operation per player at a time, so the file always answers the latest request.
     std::lock_guard lock(playerLocks_.lock_for(player));
     const std::optional<Account> account = db_.find(request->login);
-    if (!account) {
-        write_reply(player, request->login, QString(), reply::LoginNotExist);
-        log_line(what + QStringLiteral(": no such login"));
-        return done_reply();
-    }
+    if (!account)
+        return answer(request->login, QString(), reply::LoginNotExist, QStringLiteral("no such login"));
     // The public file holds the token in place of the password, so a client that learnt its
     // credentials from there sends the token.
     const bool byToken = same_secret(request->password, account->token);
-    if (!byToken && !password_matches(account->hash, request->password)) {
-        write_reply(player, account->login, QString(), reply::PasswordNotCoincide);
-        log_line(what + QStringLiteral(": wrong password"));
-        return done_reply();
-    }
+    if (!byToken && !password_matches(account->hash, request->password))
+        return answer(account->login, QString(), reply::PasswordNotCoincide,
+                      QStringLiteral("wrong password"));
 
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
     QString word;
@@ -121,9 +131,7 @@ Reply AccountService::handle(const QString& code)
         word = reply::ScoreOk;
         break;
     }
-    write_reply(player, account->login, account->token, word);
-    log_line(what + QStringLiteral(": ") + word);
-    return done_reply();
+    return answer(account->login, account->token, word, word);
 }
 
 } // namespace trevonia::server

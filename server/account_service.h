@@ -20,7 +20,8 @@ public:
 private:
     // Charges the game types take for a seat's first move.
     static int fee(int gameType);
-    void write_reply(const QString& playerCode, const QString& login, const QString& secret,
+    // False when the disk refused; the file is then gone rather than left with an earlier answer.
+    bool write_reply(const QString& playerCode, const QString& login, const QString& secret,
                      const QString& word);
 
     const DataFolder& folder_;

@@ -52,7 +52,9 @@ int run_accounts_command(const Options& options)
     const QString login = cmd.at(2);
     DataFolder folder(options.dataDir);
     AccountsDb db;
-    if (!folder.prepare() || !init_sodium() || !db.open(folder.database_path())) {
+    // Only the account database changes, and its own locking orders that with the requests of a
+    // server running on the folder: the commands need no stop of the server and leave its files alone.
+    if (!folder.prepare_private() || !init_sodium() || !db.open(folder.database_path())) {
         say(stderr, QStringLiteral("cannot open the account database in %1").arg(folder.root()));
         return 1;
     }

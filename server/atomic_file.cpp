@@ -55,20 +55,36 @@ StagedFile::~StagedFile()
 
 bool StagedFile::commit()
 {
-    if (temp_.isEmpty()) return false;
     // Swapping the new file in is as atomic as a rename over the old one, and spares ext4 the flush
     // it starts whenever a rename replaces a file. The old content stays under the temporary name.
-    if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (::rename(temp_.constData(), target_.constData()) != 0) return false;
-    temp_.clear();
+    if (committed_ || temp_.isEmpty()) return false;
+    if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(), RENAME_EXCHANGE) != 0) {
+        if (::rename(temp_.constData(), target_.constData()) != 0) return false;
+        temp_.clear();
+    }
+    committed_ = true;
     return true;
+}
+
+bool StagedFile::undo()
+{
+    if (!committed_) return false;
+    const bool undone = temp_.isEmpty() ? ::unlink(target_.constData()) == 0 || errno == ENOENT
+                                        : ::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD,
+                                                      target_.constData(), RENAME_EXCHANGE) == 0;
+    if (undone) committed_ = false;
+    return undone;
 }
 
 bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified)
 {
     StagedFile file(path, bytes, modified);
     return file.commit();
+}
+
+bool remove_file(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
 std::optional<FileContent> read_whole_file(const QString& path)

@@ -20,14 +20,20 @@ public:
 
     bool ok() const { return !temp_.isEmpty(); }
     bool commit();
+    // Puts back what the commit replaced, or removes the file when it replaced none: for a write that
+    // must not stand when what goes with it failed.
+    bool undo();
 
 private:
     QByteArray target_;
     QByteArray temp_;
+    bool committed_ = false;
 };
 
 // Stages and commits at once, optionally with a given modification time. False when the disk refused.
 bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified = {});
+// True when the file is gone, also when there was none.
+bool remove_file(const QString& path);
 
 struct FileContent {
     QByteArray bytes;

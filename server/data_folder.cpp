@@ -40,15 +40,20 @@ bool is_game_folder(std::string_view folder)
 
 DataFolder::DataFolder(const QString& root) : root_(QDir(root).absolutePath()) {}
 
+bool DataFolder::prepare_private() const
+{
+    // The account database is nobody's business but the server's, whatever serves the public files.
+    return QDir(root_).mkpath(QStringLiteral("private")) &&
+           QFile::setPermissions(file(QStringLiteral("private")),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 bool DataFolder::prepare() const
 {
     QDir dir(root_);
-    bool ok = dir.mkpath(QStringLiteral("private")) && dir.mkpath(QStringLiteral("vembo/accounts"));
+    bool ok = prepare_private() && dir.mkpath(QStringLiteral("vembo/accounts"));
     for (int type = 4; type <= 9; ++type)
         ok = ok && dir.mkpath(server_folder(type));
-    // The account database is nobody's business but the server's, whatever serves the public files.
-    ok = ok && QFile::setPermissions(file(QStringLiteral("private")),
-                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!ok) return false;
     if (!QFileInfo::exists(file(QStringLiteral("none.html"))))
         ok = write_atomically(file(QStringLiteral("none.html")), QByteArray(NonePage));

@@ -19,6 +19,8 @@ public:
 
     // Creates the folders, "none.html" and the two records tables when they are missing.
     bool prepare() const;
+    // Creates only the folder of the private data, which no URL reaches.
+    bool prepare_private() const;
 
     // The file a GET of this URL path names, or empty when the path names nothing that is served:
     // only the known folders and names made of checked codes get through.
@@ -28,6 +30,7 @@ public:
     QString file(const QString& relative) const { return root_ + QLatin1Char('/') + relative; }
     QString database_path() const { return file(QStringLiteral("private/accounts.sqlite")); }
     QString default_mail_dir() const { return file(QStringLiteral("mail")); }
+    QString lock_path() const { return file(QStringLiteral("private/server.lock")); }
 
 private:
     QString root_;

@@ -1,6 +1,7 @@
 #include "server/http_server.h"
 
 #include "server/event_loop.h"
+#include "server/folder_lock.h"
 #include "server/front_end.h"
 #include "server/listener.h"
 #include "server/log.h"
@@ -42,26 +43,47 @@ int run_server(const Options& options)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file that outgrows the size limit fails its write, as on a full disk, instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // One loop per core: a loop never blocks, so more would only take turns.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int loopCount = cores;
+    const std::string host = options.host.toStdString();
+    const QString address = QStringLiteral("%1:%2").arg(options.host).arg(options.port);
+    // The address first: a server refused it leaves the data folder as it found it.
+    const Listeners listeners = open_listeners(host, options.port, loopCount);
+    if (listeners.fds.empty()) {
+        log_line(listeners.inUse ? QStringLiteral("%1 is already in use").arg(address)
+                                 : QStringLiteral("cannot listen on %1").arg(address));
+        return 1;
+    }
+    // Held until everything that writes the folder, the database included, has closed.
+    FolderLock folderLock;
+    const DataFolder folder(options.dataDir);
+    switch (folderLock.lock(folder)) {
+    case FolderLock::Result::Locked:
+        break;
+    case FolderLock::Result::Busy: {
+        const qint64 holder = FolderLock::holder(folder);
+        log_line(
+            QStringLiteral("the data folder %1 is already in use by another server%2")
+                .arg(folder.root(), holder > 0 ? QStringLiteral(" (process %1)").arg(holder) : QString()));
+        return 1;
+    }
+    case FolderLock::Result::Failed:
+        log_line(QStringLiteral("cannot lock the data folder %1").arg(folder.root()));
+        return 1;
+    }
+    Services services(options.dataDir);
     // Uploads and chat lines hardly wait for the disk, so a thread per core keeps them going; more only
     // contend for the same locks. Password hashing runs two at a time (password_hash.cpp).
-    Services services(options.dataDir);
     WorkerPool writers(options.threads > 0 ? options.threads : std::max(2, cores));
     WorkerPool accounts(2);
     if (!services.open(options,
                        [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
         return 1;
     raise_descriptor_limit();
-
-    const int loopCount = cores;
-    const std::string host = options.host.toStdString();
-    const Listeners listeners = open_listeners(host, options.port, loopCount);
-    if (listeners.fds.empty()) {
-        log_line(QStringLiteral("cannot listen on %1:%2").arg(options.host).arg(options.port));
-        return 1;
-    }
 
     std::vector<std::unique_ptr<EventLoop>> loops;
     std::vector<std::unique_ptr<FrontEnd>> fronts;

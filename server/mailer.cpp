@@ -23,7 +23,7 @@ bool MaildirMailer::prepare() const
            QFile::setPermissions(dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void MaildirMailer::send(const MailMessage& message)
+bool MaildirMailer::send(const MailMessage& message)
 {
     static std::atomic<unsigned> counter{0};
     char host[256] = "localhost";
@@ -35,9 +35,12 @@ void MaildirMailer::send(const MailMessage& message)
                              .arg(QString::fromLatin1(host).remove(QLatin1Char('/')));
     const QString temp = dir_ + QStringLiteral("/tmp/") + name;
     // Maildir readers only look into new/, so the file appears there complete.
-    if (!write_atomically(temp, mail_bytes(message)) ||
-        !QFile::rename(temp, dir_ + QStringLiteral("/new/") + name))
-        log_line(QStringLiteral("mail: could not store a mail in %1").arg(dir_));
+    if (write_atomically(temp, mail_bytes(message)) &&
+        QFile::rename(temp, dir_ + QStringLiteral("/new/") + name))
+        return true;
+    remove_file(temp);
+    log_line(QStringLiteral("mail: could not store a mail in %1").arg(dir_));
+    return false;
 }
 
 SmtpMailer::SmtpMailer(const QString& url) : url_(url.toStdString())
@@ -57,13 +60,14 @@ SmtpMailer::~SmtpMailer()
     curl_global_cleanup();
 }
 
-void SmtpMailer::send(const MailMessage& message)
+bool SmtpMailer::send(const MailMessage& message)
 {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(message);
     }
     wake_.notify_all();
+    return true;
 }
 
 void SmtpMailer::run()

@@ -13,8 +13,9 @@ namespace trevonia::server {
 class Mailer {
 public:
     virtual ~Mailer() = default;
-    // Never blocks for long: a request handler calls it.
-    virtual void send(const MailMessage& message) = 0;
+    // Never blocks for long: a request handler calls it. False when the mail could not be stored or
+    // queued; what a relay does with it later is not known here.
+    virtual bool send(const MailMessage& message) = 0;
 };
 
 // Delivers at once into `dir`/new (through `dir`/tmp), one file per mail.
@@ -22,7 +23,7 @@ class MaildirMailer : public Mailer {
 public:
     explicit MaildirMailer(const QString& dir);
     bool prepare() const;
-    void send(const MailMessage& message) override;
+    bool send(const MailMessage& message) override;
 
 private:
     QString dir_;
@@ -33,7 +34,7 @@ class SmtpMailer : public Mailer {
 public:
     explicit SmtpMailer(const QString& url);
     ~SmtpMailer() override;
-    void send(const MailMessage& message) override;
+    bool send(const MailMessage& message) override;
 
 private:
     void run();

@@ -7,7 +7,7 @@
 
 namespace trevonia::server {
 
-int RecordsStore::enter(int gameType, const RecordRow& row)
+std::optional<int> RecordsStore::enter(int gameType, const RecordRow& row)
 {
     if (gameType != 4 && gameType != 7) return 0;
     const QString path = folder_.file(server_folder(gameType) + QStringLiteral("records.dat"));
@@ -26,7 +26,7 @@ int RecordsStore::enter(int gameType, const RecordRow& row)
     insert_record(rows, place, row);
     if (!write_atomically(path, to1251(build_records_text(rows)))) {
         log_line(QStringLiteral("records: cannot write %1").arg(path));
-        return 0;
+        return std::nullopt;
     }
     return place;
 }

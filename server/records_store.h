@@ -4,13 +4,16 @@
 #include "server/data_folder.h"
 #include "server/key_locks.h"
 
+#include <optional>
+
 namespace trevonia::server {
 
 class RecordsStore {
 public:
     explicit RecordsStore(const DataFolder& folder) : folder_(folder) {}
-    // Enters a finished game of type 4 or 7 at its place; the place (1-10), or 0 when it took none.
-    int enter(int gameType, const RecordRow& row);
+    // Enters a finished game of type 4 or 7 at its place; the place (1-10), 0 when it took none, empty
+    // when the table could not be written.
+    std::optional<int> enter(int gameType, const RecordRow& row);
 
 private:
     const DataFolder& folder_;

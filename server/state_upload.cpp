@@ -70,33 +70,41 @@ void StateUpload::handle(const QString& state, const QByteArray& bytes, Answer a
             previous = from1251(content->bytes);
         if (!file.commit()) return false;
         // A retried upload of the same invitation or of the same finished game must not count twice.
+        bool done = true;
         if (invitation &&
             !(state_is_invitation(previous) && state_chat_key(previous) == state_chat_key(state)))
-            send_invitations(state);
-        if (finished && state_game_state(previous) != 7) enter_records(state);
-        return true;
+            done = send_invitations(state);
+        if (finished && state_game_state(previous) != 7) done = enter_records(state) && done;
+        if (done) return true;
+        // With the previous state back, the client's retry mails the codes or enters the result again.
+        if (!file.undo()) log_line(QStringLiteral("state: cannot put back the previous %1").arg(path));
+        return false;
     }));
 }
 
-void StateUpload::enter_records(const QString& state)
+bool StateUpload::enter_records(const QString& state)
 {
     const int type = state_game_type(state);
     const std::optional<int> score = state_score1(state);
-    if (!score || *score <= 0 || *score > 32767) return;
-    const int place = records_.enter(type, RecordRow{state_name1(state), *score});
+    if (!score || *score <= 0 || *score > 32767) return true;
+    const std::optional<int> place = records_.enter(type, RecordRow{state_name1(state), *score});
+    if (!place) return false;
     log_line(QStringLiteral("records: game %1 of type %2 with %3 points took place %4")
                  .arg(state_game_code(state))
                  .arg(type)
                  .arg(*score)
-                 .arg(place));
-    if (place > 0 && type == 7) db_.add_known_result(state_game_code(state), 110 - 10 * place);
+                 .arg(*place));
+    if (*place > 0 && type == 7 && !db_.add_known_result(state_game_code(state), 110 - 10 * *place))
+        log_line(QStringLiteral("records: cannot note the award of game %1").arg(state_game_code(state)));
+    return true;
 }
 
-void StateUpload::send_invitations(const QString& state)
+bool StateUpload::send_invitations(const QString& state)
 {
     const int type = state_game_type(state);
     const QString addresses[] = {state_invite_address2(state), state_invite_address3(state)};
     const int friends = players_of_type(type) - 1;
+    bool mailed = true;
     for (int i = 0; i < friends; ++i) {
         const int seat = i + 2;
         if (!is_valid_email(addresses[i])) {
@@ -105,11 +113,15 @@ void StateUpload::send_invitations(const QString& state)
                          .arg(seat));
             continue;
         }
-        mailer_.send(invitation_mail(state, seat, addresses[i], mailFrom_));
+        if (!mailer_.send(invitation_mail(state, seat, addresses[i], mailFrom_))) {
+            mailed = false;
+            continue;
+        }
         log_line(QStringLiteral("invitation: game %1, join code mailed for seat %2")
                      .arg(state_game_code(state))
                      .arg(seat));
     }
+    return mailed;
 }
 
 } // namespace trevonia::server

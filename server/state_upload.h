@@ -26,8 +26,9 @@ public:
     void handle(const QString& state, const QByteArray& bytes, Answer answer);
 
 private:
-    void send_invitations(const QString& state);
-    void enter_records(const QString& state);
+    // False when a mail or the records table could not be written.
+    bool send_invitations(const QString& state);
+    bool enter_records(const QString& state);
 
     const DataFolder& folder_;
     RecordsStore& records_;

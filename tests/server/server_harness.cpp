@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -148,8 +149,8 @@ QByteArray code_escaped(const QString& text)
     return out;
 }
 
-ServerProcess::ServerProcess(const QString& dataDir, const QStringList& extraArgs)
-    : dataDir_(dataDir), extraArgs_(extraArgs)
+ServerProcess::ServerProcess(const QString& dataDir, const QStringList& extraArgs, quint16 port)
+    : dataDir_(dataDir), extraArgs_(extraArgs), port_(port)
 {
 }
 
@@ -164,7 +165,7 @@ ServerProcess::~ServerProcess()
 bool ServerProcess::start()
 {
     process_.setProgram(QStringLiteral(TREVONIA_SERVER_BIN));
-    process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+    process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port_),
                                       QStringLiteral("--data"), dataDir_, QStringLiteral("--threads"),
                                       QStringLiteral("16")} +
                           extraArgs_);
@@ -178,8 +179,23 @@ bool ServerProcess::start()
         out += process_.readAllStandardOutput();
     }
     const qsizetype colon = out.lastIndexOf(':');
-    port_ = quint16(out.mid(colon + 1).trimmed().toUInt());
-    return out.startsWith("listening on 127.0.0.1:") && port_ != 0;
+    const quint16 port = quint16(out.mid(colon + 1).trimmed().toUInt());
+    if (!out.startsWith("listening on 127.0.0.1:") || port == 0 || (port_ != 0 && port != port_))
+        return false;
+    port_ = port;
+    return true;
+}
+
+void ServerProcess::kill()
+{
+    process_.kill();
+    process_.waitForFinished(TimeoutMs);
+}
+
+int ServerProcess::wait_for_exit()
+{
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(TimeoutMs)) return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
 bool ServerProcess::stop()
@@ -194,6 +210,31 @@ QByteArray ServerProcess::log()
 {
     log_ += process_.readAllStandardError();
     return log_;
+}
+
+quint16 unused_fixed_port()
+{
+    int lowest = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) lowest = range.readAll().simplified().split(' ').value(0).toInt();
+    const int first = 10000;
+    if (lowest <= first + 1) return 0;
+    // Test runs side by side start at different places.
+    const int span = lowest - first;
+    const int start = int(QRandomGenerator::global()->bounded(span));
+    for (int i = 0; i < span; ++i) {
+        const quint16 port = quint16(first + (start + i) % span);
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return 0;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
 }
 
 CliResult run_accounts(const QString& dataDir, const QStringList& args)

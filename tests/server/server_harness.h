@@ -36,12 +36,19 @@ QByteArray code_escaped(const QString& text);
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const QString& dataDir, const QStringList& extraArgs = {});
+    // `port` 0: any free port.
+    explicit ServerProcess(const QString& dataDir, const QStringList& extraArgs = {}, quint16 port = 0);
     ~ServerProcess(); // kills the process if it still runs
+    // True once the server listens; false when it ended or said nothing in time.
     bool start();
     // SIGTERM and wait: true when the process ended by itself with exit code 0.
     bool stop();
+    // SIGKILL and wait, as a crash would end it.
+    void kill();
+    // Waits for a process that ends by itself: its exit code, -1 when it crashed or did not end.
+    int wait_for_exit();
     quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
     QByteArray log(); // everything written to stderr so far
     HttpResult get(const QByteArray& target) const { return http_get(port_, target); }
 
@@ -52,6 +59,10 @@ private:
     quint16 port_ = 0;
     QByteArray log_;
 };
+
+// A loopback port nobody holds now, below the range the system hands out for outgoing connections, so
+// that it stays free between two servers started on it one after the other.
+quint16 unused_fixed_port();
 
 struct CliResult {
     int exitCode = -1;
