@@ -71,8 +71,11 @@ private slots:
         QTest::newRow("three players in progress, Yes starts") << 3 << 1 << false << true << true << true;
         QTest::newRow("any other state asks too") << 1 << 2 << false << false << true << false;
         QTest::newRow("an earlier Yes is not this answer") << 2 << 8 << true << false << true << false;
-        QTest::newRow("an earlier Yes does not skip the question")
-            << 3 << 0 << true << false << false << true;
+        // The question of another type was answered Yes; this one is asked again, and its answer counts.
+        QTest::newRow("an earlier Yes does not skip the question, No")
+            << 3 << 1 << true << false << true << false;
+        QTest::newRow("an earlier Yes does not skip the question, Yes")
+            << 3 << 1 << true << true << true << true;
     }
 
     void asks_about_a_game_in_progress()

@@ -50,63 +50,119 @@ QDateTime at_minute(int minute)
 class StartWindowTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    FixedClock clock{at_minute(0)};
-    SeededRandom random{4};
-    Game g;
-    NetworkPlay offline;
-    RecordingSounds sounds;
-    FakeDialogs dialogs;
-    std::unique_ptr<SavedGames> store;
-    std::unique_ptr<Form2> form2;
-    std::unique_ptr<Form1> form1;
-    std::unique_ptr<GameMenu> menu;
-    BoardGrid twoPlayerBoard{};
+    // A program folder of its own for every test, with the start window shown on it.
+    struct Fixture {
+        QTemporaryDir dir;
+        FixedClock clock{at_minute(0)};
+        SeededRandom random{4};
+        Game g;
+        NetworkPlay offline;
+        RecordingSounds sounds;
+        FakeDialogs dialogs;
+        SavedGames store{dir.path(), clock};
+        Form2 form2{g, store, random, offline, sounds};
+        Form1 form1{g, store, clock, random, dialogs};
+        GameMenu menu{form1, form2, dialogs};
+        BoardGrid twoPlayerBoard{};
 
-    void click(int k) { QTest::mouseClick(form1->Command1[k], Qt::LeftButton); }
-    bool shown(int k) const { return form1->Command1[k]->isVisible(); }
-    int balloons() const { return CellCount - count_cells(g.Board, Empty); }
+        void click(int k) { QTest::mouseClick(form1.Command1[k], Qt::LeftButton); }
+        bool shown(int k) const { return form1.Command1[k]->isVisible(); }
+        int balloons() const { return CellCount - count_cells(g.Board, Empty); }
+        void menu_item(const char* name) { form2.menuItem(QString::fromLatin1(name))->trigger(); }
 
-    void register_player(const QString& name)
-    {
-        click(0);
-        type_into(form1->Text1, name);
-        click(2);
-    }
+        void register_player(const QString& name)
+        {
+            click(0);
+            type_into(form1.Text1, name);
+            click(2);
+        }
 
-    void sign_in(int entry)
-    {
-        click(1);
-        for (int i = 0; i <= entry; ++i)
-            QTest::keyClick(form1->Combo1, Qt::Key_Down);
-        QCOMPARE(form1->Combo1->currentIndex(), entry);
-        click(2);
-    }
+        void sign_in(int entry)
+        {
+            click(1);
+            for (int i = 0; i <= entry; ++i)
+                QTest::keyClick(form1.Combo1, Qt::Key_Down);
+            QCOMPARE(form1.Combo1->currentIndex(), entry);
+            click(2);
+        }
 
-    // One move of the current player's colour to a free neighbouring cell, played to its end.
-    void play_a_move()
-    {
-        const int colour = is_multi_player(g.GameType) ? g.CurrentPlayer : -1;
-        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, -1, 1};
-        for (int y = 1; y <= 5; ++y)
-            for (int x = 1; x <= 6; ++x) {
-                if (g.Board(x, y) <= 0 || (colour > 0 && g.Board(x, y) != colour)) continue;
-                for (int d = 0; d < 4; ++d) {
-                    const int nx = x + dx[d], ny = y + dy[d];
-                    if (nx < 1 || nx > 6 || ny < 1 || ny > 5 || g.Board(nx, ny) != Empty) continue;
-                    QTest::mouseClick(form2->Image1[cell_index(x, y)], Qt::LeftButton);
-                    QTest::mouseClick(form2->Image1[cell_index(nx, ny)], Qt::LeftButton);
-                    QVERIFY(form2->Timer(2)->isActive());
-                    QTRY_VERIFY_WITH_TIMEOUT(form2->Image1[0]->isEnabled() && !form2->Timer(2)->isActive() &&
-                                                 !form2->Timer(3)->isActive() && !form2->Timer(8)->isActive(),
-                                             10000);
-                    return;
+        // One move of the current player's colour to a free neighbouring cell, played to its end.
+        void play_a_move()
+        {
+            const int colour = is_multi_player(g.GameType) ? g.CurrentPlayer : -1;
+            const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, -1, 1};
+            for (int y = 1; y <= 5; ++y)
+                for (int x = 1; x <= 6; ++x) {
+                    if (g.Board(x, y) <= 0 || (colour > 0 && g.Board(x, y) != colour)) continue;
+                    for (int d = 0; d < 4; ++d) {
+                        const int nx = x + dx[d], ny = y + dy[d];
+                        if (nx < 1 || nx > 6 || ny < 1 || ny > 5 || g.Board(nx, ny) != Empty) continue;
+                        QTest::mouseClick(form2.Image1[cell_index(x, y)], Qt::LeftButton);
+                        QTest::mouseClick(form2.Image1[cell_index(nx, ny)], Qt::LeftButton);
+                        QVERIFY(form2.Timer(2)->isActive());
+                        QTRY_VERIFY_WITH_TIMEOUT(
+                            form2.Image1[0]->isEnabled() && !form2.Timer(2)->isActive() &&
+                                !form2.Timer(3)->isActive() && !form2.Timer(8)->isActive(),
+                            10000);
+                        return;
+                    }
                 }
-            }
-        QFAIL("no balloon can move");
-    }
+            QFAIL("no balloon can move");
+        }
+
+        // Оксана (registered at 10:00) starts a two-player game at 10:10 with Тарас, cancelling the
+        // first name box.
+        void start_two_player_game()
+        {
+            clock.set(at_minute(10));
+            dialogs.typed = {QString(), QStringLiteral("Тарас")};
+            dialogs.prompts.clear();
+            menu_item("new_game_normal_two");
+        }
+
+        // Her two-player game, one move in, is the one saved last.
+        void two_player_game_saved_last()
+        {
+            register_player(QStringLiteral("Оксана"));
+            start_two_player_game();
+            play_a_move();
+            twoPlayerBoard = g.Board;
+        }
+
+        // Signing in again opens the two-player game; a move in the one-player game at 10:15 makes
+        // that one the last saved.
+        void one_player_game_saved_last()
+        {
+            menu_item("change_user");
+            sign_in(0);
+            QCOMPARE(g.GameType, 2);
+            QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
+            clock.set(at_minute(15));
+            menu_item("continue_game_normal_one");
+            QCOMPARE(g.GameType, 1);
+            play_a_move();
+        }
+    };
+
+    std::unique_ptr<Fixture> f;
 
 private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        Hover::HoverSoundPlayed = false;
+        Roster roster;
+        QVERIFY(check_roster(f->dir.path(), roster));
+        f->form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f->form1));
+    }
+
+    void cleanup()
+    {
+        Hover::play_click = nullptr;
+        f.reset();
+    }
+
     void the_program_starts_at_the_start_window()
     {
         QTemporaryDir programFolder;
@@ -120,213 +176,210 @@ private slots:
         app.form1->hide();
     }
 
-    void initTestCase()
-    {
-        store = std::make_unique<SavedGames>(dir.path(), clock);
-        form2 = std::make_unique<Form2>(g, *store, random, offline, sounds);
-        form1 = std::make_unique<Form1>(g, *store, clock, random, dialogs);
-        menu = std::make_unique<GameMenu>(*form1, *form2, dialogs);
-        Roster roster;
-        QVERIFY(check_roster(dir.path(), roster));
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
-    }
-
     void question_screen_and_hover()
     {
-        QCOMPARE(form1->size(), QSize(407, 312));
-        QVERIFY(shown(0) && shown(1) && !shown(2) && !shown(3) && !shown(4));
-        QVERIFY(!form1->Text1->isVisible() && !form1->Combo1->isVisible());
-        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_new_user"));
+        Form1& form1 = f->form1;
+        QCOMPARE(form1.size(), QSize(407, 312));
+        QVERIFY(f->shown(0) && f->shown(1) && !f->shown(2) && !f->shown(3) && !f->shown(4));
+        QVERIFY(!form1.Text1->isVisible() && !form1.Combo1->isVisible());
+        QCOMPARE(form1.Image1->pictureName(), QStringLiteral("prompt_new_user"));
 
         int clicks = 0;
         Hover::play_click = [&] { ++clicks; };
-        Hover::HoverSoundPlayed = false;
-        move_over(form1->Command1[0]);
-        move_over(form1->Command1[1]);
-        QCOMPARE(form1->Command1[0]->currentFace(), QStringLiteral("btn_yes_lit"));
-        QCOMPARE(form1->Command1[1]->currentFace(), QStringLiteral("btn_no_lit"));
+        move_over(form1.Command1[0]);
+        move_over(form1.Command1[1]);
+        QCOMPARE(form1.Command1[0]->currentFace(), QStringLiteral("btn_yes_lit"));
+        QCOMPARE(form1.Command1[1]->currentFace(), QStringLiteral("btn_no_lit"));
         QCOMPARE(clicks, 1);
-        move_over(form1->Image1); // the prompt lies on the background but is not it
-        QVERIFY(form1->Command1[0]->isLit());
-        move_over(form1->Background);
-        QVERIFY(!form1->Command1[0]->isLit() && !form1->Command1[1]->isLit());
+        move_over(form1.Image1); // the prompt lies on the background but is not it
+        QVERIFY(form1.Command1[0]->isLit());
+        move_over(form1.Background);
+        QVERIFY(!form1.Command1[0]->isLit() && !form1.Command1[1]->isLit());
 
         // On the new-name screen «Далі» is faded until a name is typed, and takes no part in the hover.
-        click(0);
-        move_over(form1->Background);
-        move_over(form1->Command1[2]);
-        QVERIFY(!form1->Command1[2]->isLit());
+        f->click(0);
+        move_over(form1.Background);
+        move_over(form1.Command1[2]);
+        QVERIFY(!form1.Command1[2]->isLit());
         QCOMPARE(clicks, 1);
-        move_over(form1->Command1[3]);
-        QCOMPARE(form1->Command1[3]->currentFace(), QStringLiteral("btn_back_lit"));
+        move_over(form1.Command1[3]);
+        QCOMPARE(form1.Command1[3]->currentFace(), QStringLiteral("btn_back_lit"));
         QCOMPARE(clicks, 2);
-        Hover::play_click = nullptr;
-        click(3);
-        QCOMPARE(form1->screen(), Form1::Screen::Question);
+        f->click(3);
+        QCOMPARE(form1.screen(), Form1::Screen::Question);
     }
 
     void typing_a_name()
     {
-        click(0);
-        QCOMPARE(form1->screen(), Form1::Screen::NewName);
-        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_enter_name"));
-        QVERIFY(!shown(0) && !shown(1) && shown(2) && shown(3) && !shown(4));
-        QVERIFY(form1->Text1->isVisible() && !form1->Command1[2]->isEnabled());
+        Form1& form1 = f->form1;
+        f->click(0);
+        QCOMPARE(form1.screen(), Form1::Screen::NewName);
+        QCOMPARE(form1.Image1->pictureName(), QStringLiteral("prompt_enter_name"));
+        QVERIFY(!f->shown(0) && !f->shown(1) && f->shown(2) && f->shown(3) && !f->shown(4));
+        QVERIFY(form1.Text1->isVisible() && !form1.Command1[2]->isEnabled());
 
-        type_into(form1->Text1, QStringLiteral("Окс"));
-        QVERIFY(form1->Command1[2]->isEnabled());
-        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
-        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
-        QTest::keyClick(form1->Text1, Qt::Key_Backspace);
-        QVERIFY(!form1->Command1[2]->isEnabled());
-        type_into(form1->Text1, QStringLiteral("Окс"));
-        QTest::mouseClick(form1->Text1, Qt::LeftButton); // clicking into the box empties it
-        QVERIFY(form1->Text1->text().isEmpty());
-        QVERIFY(!form1->Command1[2]->isEnabled());
+        type_into(form1.Text1, QStringLiteral("Окс"));
+        QVERIFY(form1.Command1[2]->isEnabled());
+        QTest::keyClick(form1.Text1, Qt::Key_Backspace);
+        QTest::keyClick(form1.Text1, Qt::Key_Backspace);
+        QTest::keyClick(form1.Text1, Qt::Key_Backspace);
+        QVERIFY(!form1.Command1[2]->isEnabled());
+        type_into(form1.Text1, QStringLiteral("Окс"));
+        QTest::mouseClick(form1.Text1, Qt::LeftButton); // clicking into the box empties it
+        QVERIFY(form1.Text1->text().isEmpty());
+        QVERIFY(!form1.Command1[2]->isEnabled());
 
         // Only spaces: «Далі» goes out and nothing is registered.
-        type_into(form1->Text1, QStringLiteral("   "));
-        click(2);
-        QVERIFY(!form1->Command1[2]->isEnabled());
-        QCOMPARE(form1->screen(), Form1::Screen::NewName);
+        type_into(form1.Text1, QStringLiteral("   "));
+        f->click(2);
+        QVERIFY(!form1.Command1[2]->isEnabled());
+        QCOMPARE(form1.screen(), Form1::Screen::NewName);
 
         // A name the players file cannot hold is refused where it is typed.
-        form1->Text1->setText(QStringLiteral("Оля \U0001F600"));
-        click(2);
-        QCOMPARE(dialogs.warnings.size(), 1);
-        QVERIFY(dialogs.warnings[0].contains(QStringLiteral("не може")));
-        QCOMPARE(form1->screen(), Form1::Screen::NewName);
-        QCOMPARE(read_roster(dir.path()).used_count(), 0);
-        click(3);
-        QVERIFY(!form1->Text1->isVisible());
+        form1.Text1->setText(QStringLiteral("Оля \U0001F600"));
+        f->click(2);
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        QVERIFY(f->dialogs.warnings[0].contains(QStringLiteral("не може")));
+        QCOMPARE(form1.screen(), Form1::Screen::NewName);
+        QCOMPARE(read_roster(f->dir.path()).used_count(), 0);
+        f->click(3);
+        QVERIFY(!form1.Text1->isVisible());
     }
 
     void registering_opens_a_fresh_board()
     {
-        register_player(QStringLiteral("Оксана"));
-        QVERIFY(!form1->isVisible());
-        QVERIFY(form2->isVisible());
-        QCOMPARE(g.PlayerName, QStringLiteral("Оксана"));
-        QCOMPARE(g.GameType, 1);
-        QCOMPARE(balloons(), 3);
-        QCOMPARE(g.Score1, 0);
-        QCOMPARE(form2->windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, один гравець)"));
-        QVERIFY(!form2->WebBrowser1->isVisible());
-        const Roster r = read_roster(dir.path());
+        Form2& form2 = f->form2;
+        f->register_player(QStringLiteral("Оксана"));
+        QVERIFY(!f->form1.isVisible());
+        QVERIFY(form2.isVisible());
+        QCOMPARE(f->g.PlayerName, QStringLiteral("Оксана"));
+        QCOMPARE(f->g.GameType, 1);
+        QCOMPARE(f->balloons(), 3);
+        QCOMPARE(f->g.Score1, 0);
+        QCOMPARE(form2.windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, один гравець)"));
+        QVERIFY(!form2.WebBrowser1->isVisible());
+        const Roster r = read_roster(f->dir.path());
         QCOMPARE(r.RosterNames[1], QStringLiteral("Оксана"));
-        QCOMPARE(r.RosterCodes[1], g.PlayerCode);
+        QCOMPARE(r.RosterCodes[1], f->g.PlayerCode);
         for (const char* item :
              {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three", "change_user"})
-            QVERIFY2(form2->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+            QVERIFY2(form2.menuItem(QString::fromLatin1(item))->isEnabled(), item);
         for (const char* item : {"new_game_internet_one", "new_game_vembo_three"})
-            QVERIFY2(!form2->menuItem(QString::fromLatin1(item))->isEnabled(), item);
-        play_a_move();
+            QVERIFY2(!form2.menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        f->play_a_move();
     }
 
     void changing_player_shows_the_question_screen()
     {
+        f->register_player(QStringLiteral("Оксана"));
+        f->play_a_move();
         // Left on the choose-name screen last time, the start window still comes back on the question.
-        form1->Command1_Click(1);
-        form2->menuItem(QStringLiteral("change_user"))->trigger();
-        QVERIFY(form1->isVisible());
-        QVERIFY(!form2->isVisible());
-        QCOMPARE(form1->screen(), Form1::Screen::Question);
-        QVERIFY(shown(0) && shown(1) && !shown(2) && !shown(3) && !shown(4));
-        QVERIFY(!form1->Combo1->isVisible() && !form1->Text1->isVisible());
+        f->form1.Command1_Click(1);
+        f->menu_item("change_user");
+        QVERIFY(f->form1.isVisible());
+        QVERIFY(!f->form2.isVisible());
+        QCOMPARE(f->form1.screen(), Form1::Screen::Question);
+        QVERIFY(f->shown(0) && f->shown(1) && !f->shown(2) && !f->shown(3) && !f->shown(4));
+        QVERIFY(!f->form1.Combo1->isVisible() && !f->form1.Text1->isVisible());
 
-        clock.set(at_minute(5));
-        register_player(QStringLiteral("Богдан"));
-        QCOMPARE(g.PlayerName, QStringLiteral("Богдан"));
-        QCOMPARE(balloons(), 3);
-        form2->menuItem(QStringLiteral("change_user"))->trigger();
+        f->clock.set(at_minute(5));
+        f->register_player(QStringLiteral("Богдан"));
+        QCOMPARE(f->g.PlayerName, QStringLiteral("Богдан"));
+        QCOMPARE(f->balloons(), 3);
     }
 
     void list_delete_and_sign_in()
     {
-        const QString bohdan = read_roster(dir.path()).RosterCodes[1];
-        click(1);
-        QCOMPARE(form1->screen(), Form1::Screen::ChooseName);
-        QCOMPARE(form1->Image1->pictureName(), QStringLiteral("prompt_choose_name"));
-        QVERIFY(!shown(0) && !shown(1) && shown(2) && shown(3) && shown(4));
-        QCOMPARE(form1->Combo1->count(), 2);
-        QCOMPARE(form1->Combo1->itemText(0), QStringLiteral("Богдан (13.12.2026,10:05)"));
-        QCOMPARE(form1->Combo1->itemText(1), QStringLiteral("Оксана (13.12.2026,10:00)"));
-        QVERIFY(!form1->Command1[2]->isEnabled() && !form1->Command1[4]->isEnabled());
+        Form1& form1 = f->form1;
+        // Оксана registers at 10:00 and plays; Богдан registers at 10:05.
+        f->register_player(QStringLiteral("Оксана"));
+        f->play_a_move();
+        f->menu_item("change_user");
+        f->clock.set(at_minute(5));
+        f->register_player(QStringLiteral("Богдан"));
+        f->menu_item("change_user");
+        if (QTest::currentTestFailed()) return;
 
-        QTest::keyClick(form1->Combo1, Qt::Key_Down);
-        QCOMPARE(form1->Combo1->currentIndex(), 0);
-        QVERIFY(form1->Command1[2]->isEnabled() && form1->Command1[4]->isEnabled());
-        click(4);
-        QCOMPARE(form1->Combo1->count(), 1);
-        QCOMPARE(form1->Combo1->itemText(0), QStringLiteral("Оксана (13.12.2026,10:00)"));
-        QVERIFY(!form1->Command1[2]->isEnabled() && !form1->Command1[4]->isEnabled());
-        QVERIFY(!QFile::exists(saved_games_file(dir.path(), bohdan)));
-        click(3);
+        const QString bohdan = read_roster(f->dir.path()).RosterCodes[1];
+        f->click(1);
+        QCOMPARE(form1.screen(), Form1::Screen::ChooseName);
+        QCOMPARE(form1.Image1->pictureName(), QStringLiteral("prompt_choose_name"));
+        QVERIFY(!f->shown(0) && !f->shown(1) && f->shown(2) && f->shown(3) && f->shown(4));
+        QCOMPARE(form1.Combo1->count(), 2);
+        QCOMPARE(form1.Combo1->itemText(0), QStringLiteral("Богдан (13.12.2026,10:05)"));
+        QCOMPARE(form1.Combo1->itemText(1), QStringLiteral("Оксана (13.12.2026,10:00)"));
+        QVERIFY(!form1.Command1[2]->isEnabled() && !form1.Command1[4]->isEnabled());
+
+        QTest::keyClick(form1.Combo1, Qt::Key_Down);
+        QCOMPARE(form1.Combo1->currentIndex(), 0);
+        QVERIFY(form1.Command1[2]->isEnabled() && form1.Command1[4]->isEnabled());
+        f->click(4);
+        QCOMPARE(form1.Combo1->count(), 1);
+        QCOMPARE(form1.Combo1->itemText(0), QStringLiteral("Оксана (13.12.2026,10:00)"));
+        QVERIFY(!form1.Command1[2]->isEnabled() && !form1.Command1[4]->isEnabled());
+        QVERIFY(!QFile::exists(saved_games_file(f->dir.path(), bohdan)));
+        f->click(3);
 
         // Oksana signs in on her one-player game as she left it.
         Game mine;
-        mine.PlayerCode = read_roster(dir.path()).RosterCodes[1];
+        mine.PlayerCode = read_roster(f->dir.path()).RosterCodes[1];
         mine.GameType = 1;
-        store->Read_Game(mine);
-        sign_in(0);
-        QVERIFY(form2->isVisible() && !form1->isVisible());
-        QCOMPARE(g.PlayerName, QStringLiteral("Оксана"));
-        QCOMPARE(g.GameType, 1);
-        QCOMPARE(board_text(g.Board), board_text(mine.TurnBoard));
-        QVERIFY(form2->menuItem(QStringLiteral("continue_game_normal_one"))->isEnabled());
-        QVERIFY(!form2->menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
+        f->store.Read_Game(mine);
+        f->sign_in(0);
+        QVERIFY(f->form2.isVisible() && !form1.isVisible());
+        QCOMPARE(f->g.PlayerName, QStringLiteral("Оксана"));
+        QCOMPARE(f->g.GameType, 1);
+        QCOMPARE(board_text(f->g.Board), board_text(mine.TurnBoard));
+        QVERIFY(f->form2.menuItem(QStringLiteral("continue_game_normal_one"))->isEnabled());
+        QVERIFY(!f->form2.menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
     }
 
     void two_player_game_with_typed_names()
     {
-        clock.set(at_minute(10));
-        dialogs.typed = {QString(), QStringLiteral("Тарас")};
-        dialogs.prompts.clear();
-        form2->menuItem(QStringLiteral("new_game_normal_two"))->trigger();
-        QVERIFY(dialogs.questions.isEmpty()); // nothing to lose in the type-2 slot
-        QCOMPARE(dialogs.prompts,
+        Form2& form2 = f->form2;
+        f->register_player(QStringLiteral("Оксана"));
+        f->start_two_player_game();
+        QVERIFY(f->dialogs.questions.isEmpty()); // nothing to lose in the type-2 slot
+        QCOMPARE(f->dialogs.prompts,
                  QStringList(2, QStringLiteral("Введіть ім'я гравця № 2:"))); // the cancelled box came back
-        QCOMPARE(g.GameType, 2);
-        QCOMPARE(form2->Label3[0]->text(), QStringLiteral("Оксана"));
-        QCOMPARE(form2->Label3[1]->text(), QStringLiteral("Тарас"));
-        QCOMPARE(count_cells(g.Board, Red), 1);
-        QCOMPARE(count_cells(g.Board, Blue), 1);
-        QCOMPARE(g.Score1 + g.Score2, 0);
+        QCOMPARE(f->g.GameType, 2);
+        QCOMPARE(form2.Label3[0]->text(), QStringLiteral("Оксана"));
+        QCOMPARE(form2.Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(count_cells(f->g.Board, Red), 1);
+        QCOMPARE(count_cells(f->g.Board, Blue), 1);
+        QCOMPARE(f->g.Score1 + f->g.Score2, 0);
 
-        play_a_move();
-        QCOMPARE(g.CurrentPlayer, 2);
-        twoPlayerBoard = g.Board;
+        f->play_a_move();
+        QCOMPARE(f->g.CurrentPlayer, 2);
     }
 
     void signing_in_opens_the_game_saved_last()
     {
-        form2->menuItem(QStringLiteral("change_user"))->trigger();
-        sign_in(0);
-        QCOMPARE(g.GameType, 2);
-        QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
-
-        // A move in the one-player game makes that one the last saved.
-        clock.set(at_minute(15));
-        form2->menuItem(QStringLiteral("continue_game_normal_one"))->trigger();
-        QCOMPARE(g.GameType, 1);
-        play_a_move();
+        f->two_player_game_saved_last();
+        if (QTest::currentTestFailed()) return;
+        f->one_player_game_saved_last();
     }
 
     void continue_after_signing_in_again()
     {
-        form2->menuItem(QStringLiteral("change_user"))->trigger();
-        sign_in(0);
-        QCOMPARE(g.GameType, 1);
-        QAction* two = form2->menuItem(QStringLiteral("continue_game_normal_two"));
+        f->two_player_game_saved_last();
+        if (QTest::currentTestFailed()) return;
+        f->one_player_game_saved_last();
+        if (QTest::currentTestFailed()) return;
+
+        Form2& form2 = f->form2;
+        f->menu_item("change_user");
+        f->sign_in(0);
+        QCOMPARE(f->g.GameType, 1);
+        QAction* two = form2.menuItem(QStringLiteral("continue_game_normal_two"));
         QVERIFY(two->isEnabled());
         two->trigger();
-        QCOMPARE(g.GameType, 2);
-        QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
-        QCOMPARE(g.CurrentPlayer, 2);
-        QCOMPARE(form2->Label3[1]->text(), QStringLiteral("Тарас"));
-        QCOMPARE(form2->windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, два гравці)"));
-        QVERIFY(!dialogs.ranDry);
+        QCOMPARE(f->g.GameType, 2);
+        QCOMPARE(board_text(f->g.Board), board_text(f->twoPlayerBoard));
+        QCOMPARE(f->g.CurrentPlayer, 2);
+        QCOMPARE(form2.Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(form2.windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, два гравці)"));
+        QVERIFY(!f->dialogs.ranDry);
     }
 };
 
