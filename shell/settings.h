@@ -2,6 +2,7 @@
 // The game's fixed settings, in one place.
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 
 namespace trevonia {
 
@@ -12,6 +13,9 @@ inline QString ServerBase()
     if (!base.endsWith('/')) base += '/';
     return base;
 }
+
+// A server transfer not finished by then is given up: a dead or silent server must not hold the game.
+inline constexpr std::chrono::milliseconds TransferTimeout{15000};
 
 inline const QString SiteHost = QStringLiteral("vembo.localhost");
 // The developers window writes to this address, with this subject, and links to the home page.
