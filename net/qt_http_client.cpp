@@ -29,7 +29,8 @@ FetchReply QtHttpClient::transfer(const QString& relativePath, FetchMode mode)
 {
     FetchReply result;
     result.status = FetchStatus::Failed;
-    // Query values come already escaped byte by byte; strict parsing keeps their escapes as they are.
+    // Query values come escaped byte by byte and strict parsing keeps the escapes (QUrl only writes an
+    // escaped - . _ ~ as itself, which a server reads as the same byte).
     const QUrl url(base_ + relativePath, QUrl::StrictMode);
     if (!url.isValid()) return result;
 

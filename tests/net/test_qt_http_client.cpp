@@ -59,6 +59,7 @@ private slots:
 
     void request_carries_the_1251_escapes_data();
     void request_carries_the_1251_escapes();
+    void the_server_comes_from_the_environment();
     void a_silent_server_times_out();
     void cancel_ends_the_wait();
     void timers_tick_during_a_wait_but_start_no_request();
@@ -190,13 +191,17 @@ void QtHttpClientTest::chat_lines_come_back_as_sent()
 void QtHttpClientTest::request_carries_the_1251_escapes_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("hard names") << "Ґанна*1*Мар’яна a&b#c+d%e f*2*";
-    QTest::newRow("Ukrainian letters") << "ҐґЄєІіЇї’ЁёЪъЫыЭэ";
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("hard names") << "Ґанна*1*Мар’яна a&b#c+d%e f*2*" << true;
+    QTest::newRow("Ukrainian letters") << "ҐґЄєІіЇї’ЁёЪъЫыЭэ" << true;
+    // QUrl writes an escaped - . _ ~ as the character itself; servers read both as the same byte.
+    QTest::newRow("unreserved punctuation") << "Ганна-Марія_2.0~" << false;
 }
 
 void QtHttpClientTest::request_carries_the_1251_escapes()
 {
     QFETCH(QString, text);
+    QFETCH(bool, exact);
     StubHttpServer stub;
     QVERIFY(stub.listen());
     stub.onRequest = [&](const QByteArray&) { stub.answer(StubHttpServer::response("OK")); };
@@ -207,8 +212,34 @@ void QtHttpClientTest::request_carries_the_1251_escapes()
     QCOMPARE(client.fetch(QStringLiteral("add_msg.php?Code=") + wire, FetchMode::Ignore).status,
              FetchStatus::Done);
     QCOMPARE(stub.targets.size(), 1);
-    QCOMPARE(stub.targets.first(), "/add_msg.php?Code=" + wire.toLatin1());
-    QCOMPARE(QByteArray::fromPercentEncoding(stub.targets.first().mid(18)), to1251(text));
+    const QByteArray prefix = "/add_msg.php?Code=";
+    QVERIFY(stub.targets.first().startsWith(prefix));
+    const QByteArray value = stub.targets.first().mid(prefix.size());
+    if (exact) QCOMPARE(value, wire.toLatin1());
+    for (char c : value)
+        QVERIFY2(QByteArrayView("%-._~").contains(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                     (c >= 'a' && c <= 'z'),
+                 value.constData());
+    QCOMPARE(QByteArray::fromPercentEncoding(value), to1251(text));
+}
+
+void QtHttpClientTest::the_server_comes_from_the_environment()
+{
+    StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.onRequest = [&](const QByteArray&) {
+        stub.answer(StubHttpServer::response(to1251(QStringLiteral("Є"))));
+    };
+    const QByteArray before = qgetenv("TREVONIA_SERVER");
+    qputenv("TREVONIA_SERVER", QStringLiteral("http://127.0.0.1:%1").arg(stub.port()).toLatin1());
+    WaitGuard guard;
+    QtHttpClient client(guard);
+    before.isNull() ? qunsetenv("TREVONIA_SERVER") : qputenv("TREVONIA_SERVER", before);
+    client.set_timeout(Patient);
+    const FetchReply reply = client.fetch(QStringLiteral("internet/one/records.dat"), FetchMode::Text);
+    QCOMPARE(reply.status, FetchStatus::Done);
+    QCOMPARE(reply.body, QStringLiteral("Є"));
+    QCOMPARE(stub.targets, QList<QByteArray>{"/internet/one/records.dat"});
 }
 
 void QtHttpClientTest::a_silent_server_times_out()
