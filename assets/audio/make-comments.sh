@@ -29,7 +29,7 @@ TARGET_LUFS=-19
 PHRASES="
 01|42|138|Чудова гра!|[[tSud'ova hr'a]]!
 02|46|140|Так тримати!|[[t'ak trIm'atI]]!
-03|38|130|Не поспішай, кожен хід важливий.|[[nepospiS'aj]], [[k'oZen x;'id vaZl'IvIj]].
+03|38|130|Не поспішай, кожен хід важливий.|[[neposp;iS'aj]], [[k'oZen x;'id vaZl'IvIj]].
 04|44|136|Цікаво, що буде далі!|[[ts;ik'avo]], [[StSob'ude d'al;i]]!
 05|40|132|Я вірю в тебе!|[[,ja v;'ir;u wteb'E]]!
 06|45|138|Кульки так і просяться в ряд!|[[k'ul;kI t'aki pr'os;ats;A wr;'ad]]!
