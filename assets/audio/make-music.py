@@ -12,7 +12,7 @@ A tune has a shape rather than one looped strain:
   B            development: the tune's opening figure climbs through new
                chords, a second voice doubles it, the full kit, brighter
                pad, ending on the dominant
-  A'           the tune again, ornamented, ending home
+  A'           the tune again, ornamented, under a slow descant, ending home
   coda         a cadence, the last chord held, the room rings out
 and the whole rises and falls: quiet intro, louder development, each
 phrase arched, the end faded.
@@ -137,7 +137,7 @@ SECTION_GAIN = {
     "intro": {"pad": 1.0, "bass": 0.8, "lead2": 0.7},
     "A": {"lead": 0.9, "harm": 0.8, "pad": 0.6, "bass": 0.9, "kick": 0.7, "hat": 0.6},
     "B": {"lead": 1.0, "lead2": 1.0, "harm": 1.0, "pad": 1.0, "bass": 1.0, "kick": 1.0, "hat": 1.0},
-    "A2": {"lead": 1.0, "harm": 0.9, "pad": 0.8, "bass": 1.0, "kick": 0.9, "hat": 0.9},
+    "A2": {"lead": 1.0, "lead2": 0.5, "harm": 0.9, "pad": 0.8, "bass": 1.0, "kick": 0.9, "hat": 0.9},
     "coda": {"lead": 0.9, "lead2": 0.8, "harm": 0.8, "pad": 1.0, "bass": 1.0, "kick": 0.8, "hat": 0.5},
 }
 # The whole tune's level at the start of each section (the envelope runs
@@ -480,6 +480,8 @@ class Tune:
                 if sec == "B":
                     shift = 12 if k["double"] == "oct" else None
                     self.melody("lead2", at, mel, shift, third=shift is None)
+                elif sec == "A2":
+                    self.descant(at, c)
                 self.harmbar(at, c, k["harm_style"])
                 self.put("pad", at, self.bar, self.chord(c, self.hoff))
                 self.bassbar(at, c, k["bass_style"])
@@ -497,6 +499,14 @@ class Tune:
                     for i, t in enumerate(tok):
                         self.put("lead2", at + 2 * i, self.bar * hold - 2 * i, (t + 24,))
         return len(plan) * self.bar
+
+    def descant(self, at, c):
+        """A slow line of chord tones above the returning tune, moving by the smallest step."""
+        prev = getattr(self, "high", 9)
+        best = min((t for o in (0, 7, 14) for t in (c + o, c + 2 + o, c + 4 + o) if 6 <= t <= 13),
+                   key=lambda t: (abs(t - prev) if t != prev else 0.5, t))
+        self.high = best
+        self.put("lead2", at, self.bar, (self.midi(best),))
 
     def melody(self, voice, at, bar, shift, third=False):
         if not bar:
