@@ -3,6 +3,8 @@
 #include "shell/media_player.h"
 #include "shell/options.h"
 
+#include <functional>
+
 namespace trevonia {
 
 class RandomSource;
@@ -20,17 +22,26 @@ public:
     // Draws a clip and plays it; a clip still playing gives way to it.
     void CommentsChange();
 
-    void play() { player_.play(); }
-    void stop() { player_.stop(); }
-    void close() { player_.close(); }
+    // Carries on with a clip cut off by a pause.
+    void play();
+    void stop();
+    void close();
 
     int CommentRoll = 0;
+    // Told true when a clip starts sounding and false when it stops, ends or fails, so the music
+    // can make room for the words.
+    std::function<void(bool)> speaking;
 
 private:
+    void set_speaking(bool on);
+    void finish();
+
     QString folder_;
     RandomSource& random_;
     MediaPlayer& player_;
     const Options& options_;
+    bool clipOpen_ = false;
+    bool speaking_ = false;
 };
 
 } // namespace trevonia

@@ -15,6 +15,8 @@ public:
     // Halts where it is: a later play() carries on from there.
     virtual void stop() = 0;
     virtual void close() = 0;
+    // Loudness of whatever plays, now and in later files: 1 is full, 0 silent, in linear gain.
+    virtual void set_volume(double gain) = 0;
 
     // Notifications come later from the event loop, never from inside one of the commands above.
     // Now and then while a file plays, and once when it has played to its end (position == length).

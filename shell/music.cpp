@@ -56,6 +56,11 @@ void Music::close()
     player_.close();
 }
 
+void Music::duck(bool lowered)
+{
+    player_.set_volume(lowered ? DuckedMusicVolume : 1.0);
+}
+
 void Music::status(qint64 position, qint64 length)
 {
     if (length <= 0) return;

@@ -8,6 +8,8 @@ namespace trevonia {
 class RandomSource;
 
 constexpr int MusicTracks = 18;
+// The music's gain while the commentator speaks: about 9 dB down, so the words stay clear.
+constexpr double DuckedMusicVolume = 0.35;
 QString music_file(const QString& programFolder, int track);
 
 class Music {
@@ -22,6 +24,8 @@ public:
     void play();
     void stop();
     void close();
+    // Lowers the music under a commentary clip, or brings it back; never starts or stops it.
+    void duck(bool lowered);
 
     int MusicTrack = 1;
     int NextMusicTrack = 1;

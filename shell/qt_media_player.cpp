@@ -72,6 +72,16 @@ void QtMediaPlayer::close()
     player_->setSource(QUrl());
 }
 
+void QtMediaPlayer::set_volume(double gain)
+{
+    output_->setVolume(float(gain));
+}
+
+double QtMediaPlayer::volume() const
+{
+    return output_->volume();
+}
+
 bool QtMediaPlayer::isPlaying() const
 {
     return open_ && player_->playbackState() == QMediaPlayer::PlayingState;

@@ -20,10 +20,12 @@ public:
     void play() override;
     void stop() override;
     void close() override;
+    void set_volume(double gain) override;
 
     bool isOpen() const { return open_; }
     bool isPlaying() const;
     qint64 position() const;
+    double volume() const;
 
 private:
     void report_failure();

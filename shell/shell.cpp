@@ -26,6 +26,7 @@ Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, S
     if (!commentPlayer_) commentPlayer_ = std::make_unique<QtMediaPlayer>();
     music_ = std::make_unique<Music>(programFolder, random, *musicPlayer_, options);
     commentary_ = std::make_unique<Commentary>(programFolder, random, *commentPlayer_, options);
+    commentary_->speaking = [this](bool on) { music_->duck(on); };
     flow_ = std::make_unique<ShellFlow>(static_cast<ShellView&>(*this), options, *music_, *commentary_);
 
     pause_box = [this] {

@@ -5,6 +5,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/make-sounds.sh"
-bash "$here/make-music.sh"
+python3 "$here/make-music.py"
 bash "$here/make-comments.sh"
 bash "$here/check-audio.sh"

@@ -19,6 +19,8 @@ genc() {
     "${SOX[@]}" -r "$RATE" -c "$ch" -n -b 16 "$out" "$@"
 }
 # Mix layers and finish: 16-bit, peak at $peak dBFS, final anti-click fade.
+# The bursts peak near -6 dBFS and the rest sit below them, so that over
+# music at -23 LUFS an effect is heard without jumping out of the game.
 finish() {
     local out=$1 peak=$2; shift 2
     if (( $# > 1 )); then
@@ -33,24 +35,24 @@ finish() {
 genc 2 "$TMP/c1.wav" synth 0.22 sine 520/900 sine 1040/1800 remix 1v0.8,2v0.2 \
     tremolo 28 35 fade q 0.008 0.22 0.14
 gen "$TMP/c2.wav" synth 0.22 pluck 392 40 30 70 lowpass 2500 fade t 0 0.22 0.1
-finish "$OUT/choice.wav" -4 -v 0.7 "$TMP/c1.wav" -v 0.5 "$TMP/c2.wav"
+finish "$OUT/choice.wav" -9 -v 0.7 "$TMP/c1.wav" -v 0.5 "$TMP/c2.wav"
 
 # step: a light airy tick, quiet because it repeats once per cell.
 gen "$TMP/s1.wav" synth 0.1 pinknoise bandpass 3200 1800h fade q 0.012 0.1 0.08
 gen "$TMP/s2.wav" synth 0.03 sine 2200/1400 fade t 0 0.03 0.028 pad 0 0.07
-finish "$OUT/step.wav" -9 -v 0.8 "$TMP/s1.wav" -v 0.35 "$TMP/s2.wav"
+finish "$OUT/step.wav" -13 -v 0.8 "$TMP/s1.wav" -v 0.35 "$TMP/s2.wav"
 
 # boom_red: sharp, bright, high pop - a snap of highpassed noise plus a
 # fast falling chirp.
 gen "$TMP/r1.wav" synth 0.25 whitenoise highpass 1800 fade l 0 0.25 0.25
 gen "$TMP/r2.wav" synth 0.12 sine 2400/500 fade p 0 0.12 0.115 pad 0 0.13
-finish "$OUT/boom_red.wav" -1 -v 0.8 "$TMP/r1.wav" -v 0.6 "$TMP/r2.wav"
+finish "$OUT/boom_red.wav" -7 -v 0.8 "$TMP/r1.wav" -v 0.6 "$TMP/r2.wav"
 
 # boom_blue: deeper, rounder thud-pop - a sub sweep with dull noise.
 gen "$TMP/b1.wav" synth 0.45 sine 190/42 fade p 0.002 0.45 0.43
 gen "$TMP/b2.wav" synth 0.3 brownnoise lowpass 900 fade p 0 0.3 0.29 pad 0 0.15
 gen "$TMP/b3.wav" synth 0.05 whitenoise bandpass 1200 800h fade p 0 0.05 0.049 pad 0 0.4
-finish "$OUT/boom_blue.wav" -1 -v 0.8 "$TMP/b1.wav" -v 0.5 "$TMP/b2.wav" -v 0.4 "$TMP/b3.wav"
+finish "$OUT/boom_blue.wav" -6 -v 0.8 "$TMP/b1.wav" -v 0.5 "$TMP/b2.wav" -v 0.4 "$TMP/b3.wav"
 
 # boom_green: fizzy, crackling pop - noise chopped by two unrelated
 # pulse trains gives an irregular sparkle that dies away.
@@ -58,7 +60,7 @@ gen "$TMP/g1.wav" synth 0.7 whitenoise synth 0.7 square amod 23 0 0 18 \
     synth 0.7 square amod 57 0 0 35 highpass 2500 fade h 0 0.7 0.65
 gen "$TMP/g2.wav" synth 0.06 whitenoise bandpass 2000 1500h fade p 0 0.06 0.058 pad 0 0.64
 gen "$TMP/g3.wav" synth 0.7 whitenoise highpass 6000 fade p 0 0.7 0.69
-finish "$OUT/boom_green.wav" -1 -v 0.6 "$TMP/g1.wav" -v 0.7 "$TMP/g2.wav" -v 0.25 "$TMP/g3.wav"
+finish "$OUT/boom_green.wav" -7 -v 0.6 "$TMP/g1.wav" -v 0.7 "$TMP/g2.wav" -v 0.25 "$TMP/g3.wav"
 
 # ok: a two-note bell chime (a rising fourth) for the fresh balloons.
 bell() {
@@ -69,10 +71,14 @@ bell() {
 bell "$TMP/o1.wav" 783.99
 bell "$TMP/o2.wav" 1046.50
 "${SOX[@]}" "$TMP/o2.wav" "$TMP/o2p.wav" pad 0.14 0
-finish "$OUT/ok.wav" -3 -v 0.7 "$TMP/o1.wav" -v 0.7 "$TMP/o2p.wav"
+finish "$OUT/ok.wav" -8 -v 0.7 "$TMP/o1.wav" -v 0.7 "$TMP/o2p.wav"
 
-# blank: almost nothing - played to cut off whatever effect is sounding.
-gen "$TMP/k1.wav" synth 0.003 sine 1000 vol 0.02 pad 0 0.097
-"${SOX[@]}" "$TMP/k1.wav" -b 16 "$OUT/blank.wav"
+# blank: the hover click of the stone buttons - a dry knock, a few
+# milliseconds of bright grit over a falling wooden tone, over in 40 ms.
+gen "$TMP/k1.wav" synth 0.04 sine 1900/1100 fade p 0 0.04 0.038
+gen "$TMP/k2.wav" synth 0.012 whitenoise bandpass 3500 2500h fade p 0 0.012 0.011 pad 0 0.028
+genc 2 "$TMP/k3.wav" synth 0.03 sine 420 sine 840 remix 1v0.7,2v0.3 fade p 0.001 0.03 0.028 pad 0 0.01
+finish "$TMP/k4.wav" -11 -v 0.8 "$TMP/k1.wav" -v 0.6 "$TMP/k2.wav" -v 0.5 "$TMP/k3.wav"
+"${SOX[@]}" "$TMP/k4.wav" -b 16 "$OUT/blank.wav" pad 0 0.06
 
 echo "sounds: $(ls "$OUT" | wc -l) files in $OUT"

@@ -34,6 +34,8 @@ public:
         isOpen = false;
         playing = false;
     }
+    // Not logged: the volume is a level, and the order of commands is what the log is for.
+    void set_volume(double gain) override { volume = gain; }
 
     // The open file has played to its end.
     void reach_end(qint64 length = 50000) { status(length, length); }
@@ -51,6 +53,7 @@ public:
     QString file; // e.g. "music/07.mp3"
     bool isOpen = false;
     bool playing = false;
+    double volume = 1;
 };
 
 } // namespace trevonia

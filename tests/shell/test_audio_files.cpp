@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <cmath>
 
 using namespace trevonia;
 
@@ -21,6 +22,7 @@ struct Wav {
     QString error;
     int format = 0, channels = 0, rate = 0, bits = 0;
     qint64 frames = 0;
+    double peakDb = -200; // loudest 16-bit sample, dB below full scale
 };
 
 quint16 u16(const QByteArray& b, qsizetype at)
@@ -61,6 +63,12 @@ Wav read_wav(const QByteArray& b)
             const int blockAlign = w.channels * w.bits / 8;
             if (blockAlign == 0 || size % blockAlign != 0) return {QStringLiteral("data not whole frames")};
             w.frames = size / blockAlign;
+            if (w.bits == 16) {
+                int peak = 0;
+                for (qsizetype i = body; i + 1 < body + size; i += 2)
+                    peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(b.constData() + i))));
+                if (peak > 0) w.peakDb = 20 * std::log10(peak / 32768.0);
+            }
             return w;
         }
         at = body + size + (size & 1);
@@ -179,6 +187,10 @@ private slots:
         QVERIFY(w.channels == 1 || w.channels == 2);
         QVERIFY(w.rate >= 8000 && w.rate <= 48000);
         QVERIFY(w.frames > 0);
+        // Effects sit under the music and the commentator rather than jump out of the game, and
+        // each one, the hover click too, is loud enough to be heard.
+        QVERIFY2(w.peakDb <= -5.5 && w.peakDb >= -16,
+                 qPrintable(QStringLiteral("peak %1 dBFS").arg(w.peakDb)));
 
         QSoundEffect effect;
         effect.setSource(QUrl::fromLocalFile(path));

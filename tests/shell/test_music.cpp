@@ -213,6 +213,65 @@ private slots:
         QVERIFY(!player.log.contains(QStringLiteral("play")));
         QVERIFY(!player.log.filter(QStringLiteral("open")).size());
     }
+
+    // What the music hears of the commentator: true when a clip starts sounding, false once it is
+    // silent for whatever reason, and true again when a paused clip carries on.
+    void the_commentator_says_when_a_clip_sounds_data()
+    {
+        QTest::addColumn<QString>("silence");
+        QTest::addColumn<bool>("resumes");
+        QTest::newRow("played to its end") << "end" << false;
+        QTest::newRow("cannot be played") << "fail" << false;
+        QTest::newRow("closed on the way out") << "close" << false;
+        QTest::newRow("paused, then carries on") << "stop" << true;
+    }
+    void the_commentator_says_when_a_clip_sounds()
+    {
+        QFETCH(QString, silence);
+        QFETCH(bool, resumes);
+        Options options;
+        ScriptedRandom random;
+        FakeMediaPlayer player;
+        Commentary commentary(QStringLiteral("/game"), random, player, options);
+        QList<bool> told;
+        commentary.speaking = [&](bool on) { told << on; };
+
+        commentary.CommentsChange();
+        QCOMPARE(told, QList<bool>{true});
+        // A second clip over the first is still one stretch of speech.
+        commentary.CommentsChange();
+        player.report(400, 1800);
+        QCOMPARE(told, QList<bool>{true});
+
+        if (silence == "end")
+            player.reach_end(1800);
+        else if (silence == "fail")
+            player.fail();
+        else if (silence == "close")
+            commentary.close();
+        else
+            commentary.stop();
+        QCOMPARE(told, QList<bool>({true, false}));
+
+        // play() after a pause brings back only a clip that was cut off, never a finished one.
+        commentary.play();
+        QCOMPARE(told, resumes ? QList<bool>({true, false, true}) : QList<bool>({true, false}));
+    }
+
+    void the_commentator_is_quiet_without_a_clip()
+    {
+        Options options;
+        options.sounds = false;
+        ScriptedRandom random;
+        FakeMediaPlayer player;
+        Commentary commentary(QStringLiteral("/game"), random, player, options);
+        int told = 0;
+        commentary.speaking = [&](bool) { ++told; };
+        commentary.CommentsChange();
+        commentary.stop();
+        commentary.play();
+        QCOMPARE(told, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(MusicTest)

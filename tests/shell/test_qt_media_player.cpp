@@ -120,6 +120,20 @@ private slots:
         QVERIFY2(w.length < first, qPrintable(QStringLiteral("%1 then %2").arg(first).arg(w.length)));
     }
 
+    void the_volume_holds_from_file_to_file()
+    {
+        // The music is lowered under a clip and may change track before the clip is over.
+        Watched w;
+        w.player.set_volume(DuckedMusicVolume);
+        w.player.open(music_file(ProgramFolder, 1));
+        w.player.play();
+        w.player.close();
+        w.player.open(music_file(ProgramFolder, 2));
+        QVERIFY(qAbs(w.player.volume() - DuckedMusicVolume) < 1e-6);
+        w.player.set_volume(1);
+        QVERIFY(qAbs(w.player.volume() - 1) < 1e-6);
+    }
+
     void a_closed_player_stays_closed()
     {
         Watched w;

@@ -9,6 +9,7 @@
 #include "shell/form3.h"
 #include "shell/form4.h"
 #include "shell/form5.h"
+#include "shell/music.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/sound_effects.h"
@@ -209,6 +210,45 @@ private slots:
         QVERIFY(f.window.Timer(4)->isActive());
         QVERIFY(f.musicPlayer->playing);
         QVERIFY(f.commentPlayer->playing);
+        // The clip carries on after the pause, and the music stays low under it.
+        QCOMPARE(f.musicPlayer->volume, DuckedMusicVolume);
+    }
+
+    void the_music_makes_room_for_the_commentator_data()
+    {
+        QTest::addColumn<bool>("music");
+        QTest::addColumn<QString>("silence");
+        QTest::newRow("clip plays to its end") << true << "end";
+        QTest::newRow("clip cannot be played") << true << "fail";
+        QTest::newRow("way out during a clip") << true << "quit";
+        QTest::newRow("music off, clip plays to its end") << false << "end";
+        QTest::newRow("music off, clip cannot be played") << false << "fail";
+    }
+    void the_music_makes_room_for_the_commentator()
+    {
+        QFETCH(bool, music);
+        QFETCH(QString, silence);
+        Fixture f;
+        f.shell.options.music = music;
+        f.shell.flow().accept_options();
+        f.musicPlayer->take();
+        QCOMPARE(f.musicPlayer->volume, 1.0);
+
+        f.commentary_tick();
+        QVERIFY(f.commentPlayer->playing);
+        QCOMPARE(f.musicPlayer->volume, DuckedMusicVolume);
+        // Lowered, not started or stopped: music switched off stays off.
+        QCOMPARE(f.musicPlayer->playing, music);
+
+        if (silence == "end")
+            f.commentPlayer->reach_end(1800);
+        else if (silence == "fail")
+            f.commentPlayer->fail();
+        else
+            f.item("end_game")->trigger();
+        QCOMPARE(f.musicPlayer->volume, 1.0);
+        QCOMPARE(f.musicPlayer->playing, music && silence != "quit");
+        QCOMPARE(f.musicPlayer->take(), silence == "quit" ? QStringList({"stop", "close"}) : QStringList{});
     }
 
     void every_way_out_ends_the_program_once_data()
