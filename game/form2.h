@@ -2,6 +2,7 @@
 // The game window: the barred window with its 30 cells, previews, status labels and menu.
 #include "game/board_view.h"
 #include "game/game_flow.h"
+#include "ui/lettering.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,7 +19,6 @@ class QMenu;
 
 namespace trevonia {
 
-class Lettering;
 class PictureBox;
 class SavedGames;
 class SoundEffects;

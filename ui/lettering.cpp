@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QTextBoundaryFinder>
 #include <QtMath>
 
 namespace trevonia {
@@ -121,7 +122,24 @@ QRect Lettering::textRect() const
 
 QString Lettering::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+    const QFontMetrics fm = fontMetrics();
+    const QString all = text();
+    const int room = textRect().width();
+    if (fm.horizontalAdvance(all) <= room) return all;
+    // Cut only between whole letters (an accent stays with its letter), and end in a true ellipsis
+    // even where the hand has none and Qt would fall back to three dots.
+    const QString ellipsis(QChar(0x2026));
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, all);
+    int fit = 0;
+    for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary()) {
+        if (fm.horizontalAdvance(all.left(at) + ellipsis) > room) break;
+        fit = int(at);
+    }
+    QString kept = all.left(fit);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    if (kept.isEmpty() && fm.horizontalAdvance(ellipsis) > room) return {};
+    return kept + ellipsis;
 }
 
 void Lettering::paintEvent(QPaintEvent*)
