@@ -198,7 +198,9 @@ void Form2::build_controls()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips_rect(120, 6840, 1695, 615));
     // The slab is narrow for its two words: a smaller face keeps them whole.
-    Command1->setFont(QFont(QStringLiteral("DejaVu Serif"), 8));
+    QFont slab(QStringLiteral("DejaVu Serif"));
+    slab.setPointSizeF(7.5);
+    Command1->setFont(slab);
     connect(Command1, &QPushButton::clicked, this, [this] { flow_.Command1_Click(); });
 
     WebBrowser1 = new QTextBrowser(client);

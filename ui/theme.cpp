@@ -19,7 +19,7 @@ QPushButton {
     border-top-color: #4a443d;
     border-bottom-color: #1a1612;
     border-radius: 4px;
-    padding: 3px 8px;
+    padding: 3px 5px;
 }
 QPushButton:hover {
     color: #1c140c;

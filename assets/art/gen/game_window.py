@@ -223,7 +223,8 @@ def make_balloons():
 def make_plank():
     svg = Svg(800, 80, 'Дошка')
     rng = Rng(2202)
-    wood = {'base': '#7e5128', 'light': '#a06a36', 'dark': '#4e2d12', 'line': '#35200c'}
+    # dark wood: the cream words painted on it read at 4.5:1 even on its lightest streaks
+    wood = {'base': '#65401e', 'light': '#7b4f27', 'dark': '#40240d', 'line': '#2a1707'}
     wood_board(svg, rng, 0, 0, 800, 80, wood, knots=3, lines=26)
     # saw cut ends and the nails that hold the plank to the wall
     g = Grain()

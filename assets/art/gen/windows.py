@@ -10,7 +10,7 @@ from game_window import dusk_sky, iron_grads, rivet, rust, iron_frame
 
 YELLOW = '#ffd23a'
 BLUE = '#1f4fd0'
-RED = '#e0231b'
+RED = '#c8161a'
 
 WASH = '#e9e2d0'
 DARK_STONE = ['#57524b', '#4f4b45', '#5c564e', '#4a4640', '#534e47']
@@ -223,7 +223,8 @@ def make_defeat():
     vignette(svg, 413, 344, 0.7)
     shackle(svg, 40, 10, 60)
     shackle(svg, 372, 10, 44)
-    caps(svg, rng, 206, 84, 'ПОРАЗКА!', 46, RED, '#1a0303', ow=2.5, weight=1.6, drips=4)
+    # deep red in a pale rim, like a sign lit in the dark: the rim carries the letters off the black wall
+    caps(svg, rng, 206, 84, 'ПОРАЗКА!', 46, RED, '#fff1ea', ow=2.5, weight=1.6, drips=4)
     # lower left, on the score's line
     heading(svg, 118, 262, 'Набрані бали:', 28, YELLOW, '#1a1003', ow=2.5, thick=1.2)
     burst_balloon(svg, 14, 334, 'red', 0.9)
@@ -319,7 +320,8 @@ def make_draw():
 
 def make_records_banner():
     svg = Svg(375, 30, 'Ви потрапили в Книгу рекордів!')
-    svg.text(187.5, 22, 'Ви потрапили в Книгу рекордів!', 21, '#d41a12', outline='#3a0503', ow=1, thick=0.8)
+    # dark red in a pale rim: it blinks over the pale sky of the victory window
+    svg.text(187.5, 22, 'Ви потрапили в Книгу рекордів!', 21, '#a80d12', outline='#fff4f0', ow=1.3, thick=0.8)
     return svg.save('records_banner.svg')
 
 
