@@ -5,6 +5,7 @@
 #include "players/saved_games.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "ui/lettering.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
 
@@ -51,11 +52,22 @@ const char* picture_of(int code)
 }
 
 const QColor PlayerColours[] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(15, 136, 3)};
+// Plates sit in the plank behind a dark rim; the dimmed plates of the players who wait get a darker
+// rim, so their grey words still stand out as a plate of their own.
+const QColor PlateRim(78, 45, 18);
+const QColor DimPlateRim(38, 38, 38);
+// The words painted on the plank: cream, ringed in the wood's darkest brown.
+const QColor PlankWords(245, 230, 200);
+const QColor PlankRim(29, 16, 6);
 
-void colour_label(QLabel* label, const QColor& text, const QColor& back)
+// The glow is wider than a cell so it shows round the balloon; the flash a little wider too.
+constexpr int GlowSize = 1200;
+constexpr int PopSize = 900;
+
+QString pop_of(const QString& balloon)
 {
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding-left: 4px; }")
-                             .arg(text.name(), back.name()));
+    QString pop = balloon;
+    return pop.replace(QLatin1String("balloon_"), QLatin1String("pop_"));
 }
 
 const char* const CaptionSuffix[] = {
@@ -118,6 +130,13 @@ void Form2::build_controls()
     Image2->setTwips(10440, 4320, 1560, 1080);
     Image2->setPicture(QStringLiteral("decor_right"));
 
+    // Under the cells, so the balloon stays on top of its light.
+    Glow = new PictureBox(client);
+    Glow->setObjectName(QStringLiteral("Glow"));
+    Glow->setPicture(QStringLiteral("glow"));
+    Glow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Glow->hide();
+
     for (int i = 0; i < 34; ++i) {
         auto* box = new PictureBox(client);
         box->setObjectName(QStringLiteral("Image1_%1").arg(i));
@@ -131,14 +150,31 @@ void Form2::build_controls()
     for (int k = 0; k < 3; ++k)
         Image1[31 + k]->setTwips(previewLeft[k], 540, 495, 495);
 
-    QFont font(QStringLiteral("DejaVu Sans"));
+    for (int i = 0; i < 30; ++i) {
+        auto* pop = new PictureBox(client);
+        pop->setObjectName(QStringLiteral("Pop_%1").arg(i));
+        pop->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pop->hide();
+        Pop[i] = pop;
+    }
+    PopTimer = new QTimer(this);
+    PopTimer->setObjectName(QStringLiteral("PopTimer"));
+    PopTimer->setSingleShot(true);
+    PopTimer->setInterval(160);
+    connect(PopTimer, &QTimer::timeout, this, [this] {
+        for (PictureBox* pop : Pop)
+            pop->hide();
+    });
+
+    QFont font(QStringLiteral("DejaVu Serif"));
     font.setBold(true);
     font.setPointSizeF(10);
     auto make_label = [&](const QString& name, const QString& caption, QRect place) {
-        auto* label = new QLabel(caption, client);
+        auto* label = new Lettering(client);
+        label->setText(caption);
         label->setObjectName(name);
         label->setFont(font);
-        label->setGeometry(place);
+        label->place(place);
         return label;
     };
     const char* const names[] = {"Гравець 1", "Гравець 2", "Гравець 3"};
@@ -149,19 +185,22 @@ void Form2::build_controls()
                                    twips_rect(8160, 60 + 360 * k, 1095, 315));
         Label3[k + 3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    const QString light = QStringLiteral("QLabel { color: #f5e6c8; background: transparent; }");
     Label1[0] =
         make_label(QStringLiteral("Label1_0"), QStringLiteral("Грають:"), twips_rect(360, 360, 1500, 315));
     Label1[1] =
         make_label(QStringLiteral("Label1_1"), QStringLiteral("Бали:"), twips_rect(7080, 360, 1000, 315));
     Label2 =
         make_label(QStringLiteral("Label2"), QStringLiteral("Наступні:"), twips_rect(9720, 60, 1800, 315));
-    for (QLabel* label : {Label1[0], Label1[1], Label2})
-        label->setStyleSheet(light);
+    for (Lettering* label : {Label1[0], Label1[1], Label2})
+        label->setOutlined(PlankWords, PlankRim, 2);
 
     Command1 = new QPushButton(QStringLiteral("Пропустити хід"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips_rect(120, 6840, 1695, 615));
+    // The slab is narrow for its two words: a smaller face keeps them whole.
+    QFont slab(QStringLiteral("DejaVu Serif"));
+    slab.setPointSizeF(7.5);
+    Command1->setFont(slab);
     connect(Command1, &QPushButton::clicked, this, [this] { flow_.Command1_Click(); });
 
     WebBrowser1 = new QTextBrowser(client);
@@ -176,8 +215,8 @@ void Form2::build_controls()
     Command2->setGeometry(twips_rect(8880, 8280, 3015, 375));
     Label6 = make_label(QStringLiteral("Label6"), QStringLiteral("Обмін даними з ігровим сервером..."),
                         twips_rect(8880, 8700, 3015, 255));
-    Label6->setStyleSheet(light);
     Label6->setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+    Label6->setOutlined(PlankWords, PlankRim, 1.5);
     Label6->hide();
 
     const int intervals[] = {0, 100, 200, 100, 10000, 100, 5000, 6000, 20};
@@ -187,7 +226,10 @@ void Form2::build_controls()
         timer->setInterval(intervals[n]);
         Timers[n] = timer;
     }
-    connect(Timers[1], &QTimer::timeout, this, [this] { flow_.Timer1_Timer(); });
+    connect(Timers[1], &QTimer::timeout, this, [this] {
+        flow_.Timer1_Timer();
+        place_glow();
+    });
     connect(Timers[2], &QTimer::timeout, this, [this] { flow_.Timer2_Timer(); });
     connect(Timers[3], &QTimer::timeout, this, [this] { flow_.Timer3_Timer(); });
     connect(Timers[8], &QTimer::timeout, this, [this] { flow_.burst_pass(); });
@@ -308,6 +350,8 @@ void Form2::update_continue_items(const Game& g)
 
 void Form2::layout_pass()
 {
+    // A burst given up leaves no flash behind; a finished one has shown its flash by now.
+    bursting_.fill(QString());
     for (int x = 1; x <= BoardColumns; ++x)
         for (int y = 1; y <= BoardRows; ++y)
             Image1[cell_index(x, y)]->setTwips(cell_home_left(x), cell_home_top(y), CellSize, CellSize);
@@ -319,6 +363,8 @@ void Form2::redraw()
         for (int x = 1; x <= BoardColumns; ++x)
             if (const char* name = picture_of(g_.Board(x, y)))
                 Image1[cell_index(x, y)]->setPicture(QString::fromLatin1(name));
+    show_pops();
+    place_glow();
     for (int k = 1; k <= 3; ++k) {
         const int colour = g_.NextBalloons[k];
         if (colour >= 1 && colour <= 3) Image1[30 + k]->setPicture(QString::fromLatin1(picture_of(colour)));
@@ -340,8 +386,8 @@ void Form2::redraw()
 void Form2::paint_labels(int players)
 {
     if (players == 1) {
-        colour_label(Label3[0], Qt::black, Qt::white);
-        colour_label(Label3[3], Qt::black, Qt::white);
+        Label3[0]->setPlated(Qt::black, Qt::white, PlateRim);
+        Label3[3]->setPlated(Qt::black, Qt::white, PlateRim);
         return;
     }
     if (g_.CurrentPlayer < 1 || g_.CurrentPlayer > players) return;
@@ -349,9 +395,39 @@ void Form2::paint_labels(int players)
         const bool current = k == g_.CurrentPlayer;
         const QColor text = current ? PlayerColours[k] : QColor(128, 128, 128);
         const QColor back = current ? QColor(255, 255, 255) : QColor(192, 192, 192);
-        colour_label(Label3[k - 1], text, back);
-        colour_label(Label3[k + 2], text, back);
+        const QColor rim = current ? PlateRim : DimPlateRim;
+        Label3[k - 1]->setPlated(text, back, rim);
+        Label3[k + 2]->setPlated(text, back, rim);
     }
+}
+
+void Form2::place_glow()
+{
+    const bool on =
+        g_.Selected && g_.SelX >= 1 && g_.SelX <= BoardColumns && g_.SelY >= 1 && g_.SelY <= BoardRows;
+    if (on) {
+        const int margin = (GlowSize - CellSize) / 2;
+        Glow->setTwips(cell_home_left(g_.SelX) - margin, cell_home_top(g_.SelY) - margin, GlowSize, GlowSize);
+    }
+    Glow->setVisible(on);
+}
+
+void Form2::show_pops()
+{
+    bool any = false;
+    for (int i = 0; i < 30; ++i) {
+        if (bursting_[i].isEmpty()) continue;
+        int x = 0, y = 0;
+        cell_of_index(i, x, y);
+        if (g_.Board(x, y) != Empty) continue;
+        const int margin = (PopSize - CellSize) / 2;
+        Pop[i]->setTwips(cell_home_left(x) - margin, cell_home_top(y) - margin, PopSize, PopSize);
+        Pop[i]->setPicture(pop_of(bursting_[i]));
+        Pop[i]->show();
+        bursting_[i].clear();
+        any = true;
+    }
+    if (any) PopTimer->start();
 }
 
 void Form2::set_cells_enabled(bool on)
@@ -365,6 +441,7 @@ void Form2::set_timer(GameTimer timer, bool on)
     QTimer* t = Timers[static_cast<int>(timer)];
     if (on && !t->isActive()) t->start();
     if (!on) t->stop();
+    if (timer == GameTimer::Shake) place_glow();
 }
 
 bool Form2::timer_running(GameTimer timer) const
@@ -386,6 +463,7 @@ void Form2::set_cell_left(int index, int left)
 void Form2::shrink_cell(int index)
 {
     PictureBox* p = Image1[index];
+    if (bursting_[index].isEmpty()) bursting_[index] = p->pictureName();
     p->setTwips(p->leftTwips() + 10, p->topTwips() + 10, p->widthTwips() - 20, p->heightTwips() - 20);
 }
 
@@ -405,10 +483,10 @@ void Form2::arrange_for_players(int players)
     };
     const Row& row = rows[qBound(1, players, 3) - 1];
     for (int k = 0; k < 3; ++k) {
-        for (QLabel* label : {Label3[k], Label3[k + 3]}) {
-            QRect r = label->geometry();
+        for (Lettering* label : {Label3[k], Label3[k + 3]}) {
+            QRect r = label->box();
             r.moveTop(twips(row.tops[k]));
-            label->setGeometry(r);
+            label->place(r);
             label->setVisible(row.shown[k]);
         }
         Image1[31 + k]->setTwips(row.previews[k], 540, 495, 495);

@@ -2,6 +2,7 @@
 // The game window: the barred window with its 30 cells, previews, status labels and menu.
 #include "game/board_view.h"
 #include "game/game_flow.h"
+#include "ui/lettering.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -51,15 +52,19 @@ public:
 
     // Controls under their window names, for the other windows and for tests.
     std::array<PictureBox*, 34> Image1{};
-    std::array<QLabel*, 6> Label3{};
-    std::array<QLabel*, 2> Label1{};
-    QLabel* Label2 = nullptr;
-    QLabel* Label6 = nullptr;
+    std::array<Lettering*, 6> Label3{};
+    std::array<Lettering*, 2> Label1{};
+    Lettering* Label2 = nullptr;
+    Lettering* Label6 = nullptr;
     PictureBox* Image2 = nullptr;
     PictureBox* Image3 = nullptr;
     PictureBox* Image4 = nullptr;
     PictureBox* Image5 = nullptr;
     PictureBox* Background = nullptr;
+    // Light behind the selected balloon, and the flash each balloon leaves when it bursts.
+    PictureBox* Glow = nullptr;
+    std::array<PictureBox*, 30> Pop{};
+    QTimer* PopTimer = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QTextBrowser* WebBrowser1 = nullptr;
@@ -85,6 +90,8 @@ private:
     QAction* add_item(QMenu* menu, const QString& name, const QString& caption);
     QMenu* add_menu(QMenu* parent, const QString& name, const QString& caption);
     void paint_labels(int players);
+    void place_glow();
+    void show_pops();
 
     Game& g_;
     SoundEffects& sounds_;
@@ -92,6 +99,8 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     bool placed_ = false;
+    // The picture each bursting cell had, until its flash is shown.
+    std::array<QString, 30> bursting_;
 };
 
 } // namespace trevonia

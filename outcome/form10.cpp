@@ -9,10 +9,10 @@ Form10::Form10(QWidget* owner)
                   owner)
 {
     for (int i = 0; i < 10; ++i) {
-        LblName[i] = add_label(QStringLiteral("LblName_%1").arg(i), 240, 2160 + 360 * i, 6885, 375, 15.75,
-                               true, Qt::AlignLeft);
-        LblScore[i] = add_label(QStringLiteral("LblScore_%1").arg(i), 7080, 2160 + 360 * i, 1215, 375, 14.25,
-                                true, Qt::AlignRight);
+        LblName[i] =
+            add_label(QStringLiteral("LblName_%1").arg(i), 240, 2160 + 360 * i, 6885, 375, 17, Qt::AlignLeft);
+        LblScore[i] = add_label(QStringLiteral("LblScore_%1").arg(i), 7080, 2160 + 360 * i, 1215, 375, 16,
+                                Qt::AlignRight);
     }
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -17,8 +17,8 @@ public:
     // Fills the rows; kind 0 normal, 1 Internet, 2 rated.
     void Show_Records(const QList<RecordRow>& rows, int kind);
 
-    std::array<QLabel*, 10> LblName{};
-    std::array<QLabel*, 10> LblScore{};
+    std::array<Lettering*, 10> LblName{};
+    std::array<Lettering*, 10> LblScore{};
     PictureBox* Image1 = nullptr;
     QTimer* Timer1 = nullptr;
 

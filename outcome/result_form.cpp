@@ -1,10 +1,18 @@
 #include "outcome/result_form.h"
 
+#include "ui/twips.h"
+
 #include <QTimer>
 
 namespace trevonia {
 
 namespace {
+
+// The pictures are 344 px high, and their "Набрані бали:" sits on this line; the score goes on it too.
+constexpr int PictureHeight = 344;
+constexpr int ScoreLine = 262;
+constexpr qreal ScorePixels = 28;
+constexpr qreal RowPixels = 18;
 
 struct Look {
     const char* name;
@@ -39,14 +47,17 @@ ResultForm::ResultForm(ResultKind kind, QWidget* owner)
     connect(Command1, &QAbstractButton::clicked, this, &ResultForm::next);
 
     if (kind == ResultKind::Defeat || kind == ResultKind::Victory) {
-        Label1 = add_label(QStringLiteral("Label1"), 3840, 3600, 1935, kind == ResultKind::Defeat ? 735 : 615,
-                           27.75, false, Qt::AlignRight);
+        constexpr int Top = 3600;
+        Label1 = add_label(QStringLiteral("Label1"), 3840, Top, 1935, kind == ResultKind::Defeat ? 735 : 615,
+                           ScorePixels, Qt::AlignRight);
+        // The picture is stretched to the window, so its line moves with the window's height.
+        Label1->setBaseline(qRound(ScoreLine * qreal(height()) / PictureHeight) - twips(Top));
     } else {
         for (int r = 0; r < 3; ++r) {
-            Labels[r] = add_label(QStringLiteral("Label1_%1").arg(r), 120, 2760 + 480 * r, 4695, 375, 15.75,
-                                  true, Qt::AlignLeft);
+            Labels[r] = add_label(QStringLiteral("Label1_%1").arg(r), 120, 2760 + 480 * r, 4695, 375,
+                                  RowPixels, Qt::AlignLeft);
             Labels[r + 3] = add_label(QStringLiteral("Label1_%1").arg(r + 3), 4920, 2760 + 480 * r, 1095, 375,
-                                      15.75, true, Qt::AlignRight);
+                                      RowPixels, Qt::AlignRight);
         }
     }
     if (kind == ResultKind::Victory) {

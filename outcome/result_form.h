@@ -17,10 +17,10 @@ public:
     ResultKind kind() const { return kind_; }
     void fill(const Outcome& outcome, int players);
 
-    QLabel* Label1 = nullptr;        // defeat and victory: the score
-    std::array<QLabel*, 6> Labels{}; // game finished and draw: names 0..2, scores 3..5
-    PictureBox* Image1 = nullptr;    // victory: the records banner
-    QTimer* Timer1 = nullptr;        // victory: blinks the banner
+    Lettering* Label1 = nullptr;        // defeat and victory: the score
+    std::array<Lettering*, 6> Labels{}; // game finished and draw: names 0..2, scores 3..5
+    PictureBox* Image1 = nullptr;       // victory: the records banner
+    QTimer* Timer1 = nullptr;           // victory: blinks the banner
 
 signals:
     void next(); // the Далі button

@@ -1,5 +1,6 @@
 #include "shell/form3.h"
 
+#include "ui/picture_box.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -19,6 +20,11 @@ Form3::Form3(Options& options, QWidget* owner)
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPointSizeF(8);
     setFont(small);
+    // A note pinned on the stone rather than a bare grey box: the switches are written on it.
+    auto* background = new PictureBox(this);
+    background->setObjectName(QStringLiteral("Background"));
+    background->setTwips(0, 0, 2280, 2760);
+    background->setPicture(QStringLiteral("options"));
 
     Frame2 = new QGroupBox(QStringLiteral("Музика"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));

@@ -25,19 +25,15 @@ SmallWindow::SmallWindow(const QString& name, const QString& caption, int widthT
     connect_hover(Background, {Command1});
 }
 
-QLabel* SmallWindow::add_label(const QString& name, int left, int top, int width, int height, qreal points,
-                               bool italic, Qt::Alignment align)
+Lettering* SmallWindow::add_label(const QString& name, int left, int top, int width, int height, qreal pixels,
+                                  Qt::Alignment align)
 {
-    auto* label = new QLabel(this);
+    auto* label = new Lettering(this);
     label->setObjectName(name);
-    label->setGeometry(twips_rect(left, top, width, height));
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setItalic(italic);
-    font.setPointSizeF(points);
-    label->setFont(font);
+    label->setFont(lettering_font(pixels));
+    label->place(twips_rect(left, top, width, height));
     label->setAlignment(align | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #ffff00; background: transparent; }"));
+    label->setOutlined(LetteringFill, LetteringOutline);
     label->setText(QStringLiteral("000000"));
     return label;
 }

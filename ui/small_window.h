@@ -1,10 +1,10 @@
 #pragma once
 // The look shared by the small picture windows: fixed size from twips, a background picture,
-// one Далі button, the hover rule, and fonts for the yellow lettering.
+// one Далі button, the hover rule, and the yellow lettering on the picture.
+#include "ui/lettering.h"
 #include "ui/picture_button.h"
 
 #include <QDialog>
-#include <QLabel>
 
 namespace trevonia {
 
@@ -17,9 +17,10 @@ public:
     PictureBackground* Background = nullptr;
     PictureButton* Command1 = nullptr; // the Далі button, Command1(0)
 
-    // A label of yellow lettering on the background, placed in twips.
-    QLabel* add_label(const QString& name, int left, int top, int width, int height, qreal points,
-                      bool italic, Qt::Alignment align);
+    // A label of yellow lettering on the background, placed in twips, in the hand of the words
+    // painted on the pictures and ringed like them, so it reads on a pale sky as on a dark wall.
+    Lettering* add_label(const QString& name, int left, int top, int width, int height, qreal pixels,
+                         Qt::Alignment align);
     void centre_on_owner();
 
 signals:

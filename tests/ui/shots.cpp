@@ -14,11 +14,19 @@
 #include "shell/form5.h"
 #include "shell/options.h"
 #include "shell/sound_effects.h"
+#include "ui/picture_box.h"
+#include "ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace trevonia;
 
@@ -48,6 +56,7 @@ void fill_board(Game& g, const char* const rows[5])
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    apply_theme(app);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
     QTemporaryDir dir;
@@ -70,6 +79,36 @@ int main(int argc, char** argv)
     save(&form1, out, "start-question");
     form1.Command1_Click(0); // Так: a new name
     save(&form1, out, "start-new-name");
+    for (const char* name : {"Оксана", "Тарас", "Ґанна Квітка-Основ'яненко"}) {
+        PlayerEntry player;
+        register_player(store, clock, random, QString::fromUtf8(name), player);
+    }
+    form1.Command1_Click(3); // back to the question
+    form1.Command1_Click(1); // Ні: choose a name
+    form1.Combo1->setCurrentIndex(1);
+    save(&form1, out, "start-choose-name");
+    form1.show();
+    QTest::qWait(200);
+    form1.Combo1->showPopup();
+    QTest::qWait(300);
+    form1.Combo1->view()->window()->grab().save(out + "/start-name-list.png");
+    form1.Combo1->hidePopup();
+    form1.hide();
+
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Увага!"),
+                        QStringLiteral("Ви дійсно бажаєте вилучити гравця?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Ні"));
+        save(&box, out, "message-question");
+        QMessageBox warn(
+            QMessageBox::Warning, QStringLiteral("Увага!"),
+            QStringLiteral("Неможливо завантажити результати!\nПеревірте з'єднання з Інтернет або "
+                           "спробуйте повторити дану операцію дещо пізніше..."),
+            QMessageBox::Ok);
+        save(&warn, out, "message-warning");
+    }
 
     g.GameType = 1;
     form2.new_game();
@@ -79,10 +118,41 @@ int main(int argc, char** argv)
     form2.redraw();
     save(&form2, out, "game-one-player");
 
+    // A chosen balloon, shaking in its light.
+    form2.show();
+    form2.flow().Image1_Click(cell_index(4, 3));
+    QTest::qWait(250);
+    save(&form2, out, "game-selected");
+    form2.flow().Image1_Click(cell_index(4, 3));
+
+    // The last frame of a burst, held for the picture.
+    form2.show();
+    g.Board(3, 3) = -1;
+    g.Board(4, 3) = -1;
+    g.Board(5, 3) = -1;
+    for (int pass = 0; pass < 21; ++pass)
+        for (int x = 3; x <= 5; ++x)
+            form2.shrink_cell(cell_index(x, 3));
+    form2.redraw();
+    QTest::qWait(100);
+    form2.grab().save(out + "/game-burst-shrunk.png");
+    for (int x = 3; x <= 5; ++x)
+        g.Board(x, 3) = 0;
+    form2.redraw();
+    if (auto* popTimer = form2.findChild<QTimer*>(QStringLiteral("PopTimer"))) popTimer->stop();
+    QTest::qWait(50);
+    form2.grab().save(out + "/game-burst-pop.png");
+    form2.hide();
+    for (PictureBox* pop : form2.findChildren<PictureBox*>(QRegularExpression(QStringLiteral("^Pop_"))))
+        pop->hide();
+    fill_board(g, one);
+    form2.layout_pass();
+    form2.redraw();
+
     g.GameType = 3;
     g.PlayerName1 = QStringLiteral("Оксана");
     g.PlayerName2 = QStringLiteral("Тарас");
-    g.PlayerName3 = QStringLiteral("Ґанна");
+    g.PlayerName3 = QStringLiteral("Ґанна Квітка-Основ'яненко з Великого Полтавського краю");
     g.GameState = 0;
     store.Save_Game(g);
     form2.new_game();
@@ -95,8 +165,12 @@ int main(int argc, char** argv)
     form2.redraw();
     save(&form2, out, "game-three-players");
 
-    const FinalScores f{
-        41, 37, 12, QStringLiteral("Оксана"), QStringLiteral("Тарас"), QStringLiteral("Ґанна")};
+    const FinalScores f{41,
+                        37,
+                        12,
+                        QStringLiteral("Оксана"),
+                        QStringLiteral("Тарас"),
+                        QStringLiteral("Ґанна Квітка-Основ'яненко з Великого Полтавського краю")};
     Outcome victory = one_player_outcome(1, 57, 3);
     results.open_result(victory, 1);
     save(results.form(ResultKind::Victory), out, "result-victory");
@@ -109,11 +183,14 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < 10; ++i)
         results.records().rows[i] = {QStringLiteral("Гравець %1").arg(i + 1), 120 - 11 * i};
+    results.records().rows[2].name = QStringLiteral("Ґанна Квітка-Основ'яненко з Полтави");
     results.Show_Records(0);
     save(results.records_window(), out, "records");
 
     Options options;
     Form3 form3(options, &form2);
+    form3.show();
+    form3.Command1->setFocus();
     save(&form3, out, "options");
     Form4 form4(&form2);
     save(&form4, out, "rules");

@@ -22,8 +22,7 @@ private slots:
         Hover::HoverSoundPlayed = false;
         SmallWindow window(QStringLiteral("Form6"), QStringLiteral("Поразка!"), 6180, 5160,
                            QStringLiteral("defeat"), nullptr);
-        auto* label =
-            window.add_label(QStringLiteral("Label1"), 3840, 3600, 1935, 735, 20, false, Qt::AlignRight);
+        auto* label = window.add_label(QStringLiteral("Label1"), 3840, 3600, 1935, 735, 28, Qt::AlignRight);
         window.show();
 
         move_over(window.Background);

@@ -215,7 +215,7 @@ def make_balloons():
     out = []
     for col in ('red', 'blue', 'green'):
         svg = Svg(512, 512, {'red': 'Червона кулька', 'blue': 'Синя кулька', 'green': 'Зелена кулька'}[col])
-        balloon(svg, 256, 8, 1.0, col)
+        balloon(svg, 256, 8, 1.0, col, mark=True)
         out.append(svg.save('balloon_%s.svg' % col))
     return out
 
@@ -223,7 +223,8 @@ def make_balloons():
 def make_plank():
     svg = Svg(800, 80, 'Дошка')
     rng = Rng(2202)
-    wood = {'base': '#7e5128', 'light': '#a06a36', 'dark': '#4e2d12', 'line': '#35200c'}
+    # dark wood: the cream words painted on it read at 4.5:1 even on its lightest streaks
+    wood = {'base': '#65401e', 'light': '#7b4f27', 'dark': '#40240d', 'line': '#2a1707'}
     wood_board(svg, rng, 0, 0, 800, 80, wood, knots=3, lines=26)
     # saw cut ends and the nails that hold the plank to the wall
     g = Grain()
@@ -367,7 +368,49 @@ def make_icon():
     return svg.save('icon.svg')
 
 
+def make_glow():
+    """Warm light behind the selected balloon, with a thin gold ring just
+    outside the balloon's body, so the choice shows even between shakes."""
+    svg = Svg(100, 100, 'Світло під вибраною кулькою')
+    svg.ellipse(50, 50, 50, 50, svg.rad([(0, '#fff6c8', 1), (0.5, '#ffe070', 0.9), (0.68, '#ffc030', 0.6),
+                                         (0.85, '#ff9a00', 0.22), (1, '#ff9a00', 0)]))
+    svg.ellipse(50, 50, 33, 33, 'none', stroke='#ffd040', sw=7, op=0.5)
+    svg.ellipse(50, 50, 33, 33, 'none', stroke='#fff6c8', sw=2.6)
+    return svg.save('glow.svg')
+
+
+def make_pops():
+    """The last frame of a burst: a flash, rays, and rags of the balloon's rubber."""
+    for k, col in enumerate(('red', 'blue', 'green')):
+        c = BALLOON[col]
+        svg = Svg(100, 100, 'Лусне кулька')
+        rng = Rng(5500 + k)
+        svg.ellipse(50, 50, 30, 30, svg.rad([(0, '#ffffff', 0.95), (0.5, '#fff2c0', 0.6), (1, '#fff2c0', 0)]))
+        rays = ''
+        for j in range(12):
+            a = 2 * math.pi * j / 12 + rng.u(-0.12, 0.12)
+            r0, r1 = (16, 46) if j % 2 == 0 else (20, 36)
+            rays += 'M%s %sL%s %s' % (f(50 + r0 * math.cos(a)), f(50 + r0 * math.sin(a)),
+                                      f(50 + r1 * math.cos(a)), f(50 + r1 * math.sin(a)))
+        svg.path(rays, stroke='#8a5a00', sw=5, op=0.35)
+        svg.path(rays, stroke='#fff6d0', sw=3)
+        for j in range(7):
+            a = 2 * math.pi * (j + 0.5) / 7 + rng.u(-0.2, 0.2)
+            r = rng.u(24, 34)
+            cx, cy = 50 + r * math.cos(a), 50 + r * math.sin(a)
+            rag = smooth_closed(blob_pts(rng, cx, cy, rng.u(4, 7), rng.u(2, 3.5), 7, 0.4, rot=a + 1.2))
+            svg.path(rag, fill=c['base'], stroke=c['edge'], sw=1.2)
+        for (sx, sy, sr) in ((24, 22, 5), (78, 30, 4), (70, 80, 5), (20, 72, 3.5)):
+            svg.path('M%s %sL%s %sL%s %sL%s %sZ' % (f(sx), f(sy - sr), f(sx + sr * 0.3), f(sy), f(sx), f(sy + sr),
+                                                  f(sx - sr * 0.3), f(sy)), fill='#ffffff')
+            svg.path('M%s %sL%s %sL%s %sL%s %sZ' % (f(sx - sr), f(sy), f(sx), f(sy - sr * 0.3), f(sx + sr), f(sy),
+                                                  f(sx), f(sy + sr * 0.3)), fill='#ffffff')
+        svg.save('pop_%s.svg' % col)
+
+
 def main():
+    make_glow()
+    make_pops()
     make_balloons()
     make_wall()
     make_plank()

@@ -579,10 +579,35 @@ BALLOON = {
 }
 
 
-def balloon(svg, cx, top, s, col, string=True, rng=None):
+def balloon_mark(col, x=276, y=252, r=70):
+    """The sign printed on a game balloon, so a colour-blind player can tell
+    red from green: a heart on red, a clover on green, a star on blue."""
+    if col == 'red':
+        return ('M{0} {1}C{2} {3} {4} {5} {0} {6}C{7} {5} {8} {3} {0} {1}Z'
+                .format(f(x), f(y + 0.95 * r), f(x - 1.35 * r), f(y + 0.05 * r), f(x - 1.05 * r),
+                        f(y - 1.05 * r), f(y - 0.4 * r), f(x + 1.05 * r), f(x + 1.35 * r)))
+    if col == 'blue':
+        pts = []
+        for k in range(10):
+            a = -math.pi / 2 + k * math.pi / 5
+            rr = r * (1.12 if k % 2 == 0 else 0.47)
+            pts.append((x + rr * math.cos(a), y + 0.06 * r + rr * math.sin(a)))
+        return poly(pts)
+    if col == 'green':
+        d = ''
+        for a in (-90, 30, 150):
+            t = math.radians(a)
+            d += dot(x + 0.5 * r * math.cos(t), y - 0.1 * r + 0.5 * r * math.sin(t), 0.5 * r)
+        # the stalk, as a thin wedge so the whole sign is one filled shape
+        return d + poly([(x - 0.1 * r, y + 0.2 * r), (x + 0.1 * r, y + 0.2 * r),
+                         (x + 0.45 * r, y + 1.05 * r), (x + 0.3 * r, y + 1.1 * r)])
+    return ''
+
+
+def balloon(svg, cx, top, s, col, string=True, rng=None, mark=False):
     """A balloon whose body spans 'top' to top+432*s, centred on cx, with a
     knot below and a short curl of string.  Everything in one local frame
-    of a 512 px balloon, scaled by s."""
+    of a 512 px balloon, scaled by s.  'mark' prints the balloon's sign."""
     c = BALLOON[col] if isinstance(col, str) else col
     svg.open('translate(%s %s) scale(%s)' % (f(cx - 256 * s), f(top - 24 * s), ('%.4f' % s).rstrip('0').rstrip('.')))
     bodyd = ('M256 24C372 24 462 104 462 214C462 326 352 418 270 446L242 446'
@@ -599,6 +624,12 @@ def balloon(svg, cx, top, s, col, string=True, rng=None):
     svg.path('M120 300C170 390 250 425 300 420C360 400 420 340 445 270C420 360 330 430 262 440'
              'C200 428 140 380 120 300Z', fill=shade(c['base'], 0.25), op=0.35)
     svg.path(bodyd, stroke=c['edge'], sw=7)
+    if mark and isinstance(col, str):
+        # printed on the rubber: under the sheen, with a thin dark rim so it reads in a small cell
+        sign = balloon_mark(col)
+        svg.path(sign, fill=c['dark'], op=0.5, extra=' transform="translate(5 8)"')
+        svg.path(sign, fill=c['edge'], stroke=c['edge'], sw=12, op=0.7)
+        svg.path(sign, fill='#fff8ec', op=0.95)
     # sheen: a soft crescent and a sharp glint
     svg.path('M118 196C112 122 170 66 246 56C196 84 158 128 152 196C150 230 126 236 118 196Z',
              fill='#ffffff', op=0.75)
@@ -616,7 +647,7 @@ CAPS = {
     'А': (7, 'M0 10L3.5 0L7 10M1.4 6.6H5.6'),
     'В': (5.6, 'M0 10V0H2.8C4.3 0 5.1 0.9 5.1 2.3C5.1 3.7 4.2 4.7 2.6 4.7H0M2.6 4.7C4.6 4.7 5.6 5.8 5.6 7.3'
                'C5.6 9 4.5 10 2.8 10H0'),
-    'Г': (5, 'M0 10V0H5'),
+    'Г': (4.4, 'M0 10V0H4.4'),
     'Е': (5.4, 'M5.4 0H0V10H5.4M0 5H4.4'),
     'З': (5.6, 'M0.2 1.3C0.9 0.4 1.9 0 3 0C4.5 0 5.3 1 5.3 2.5C5.3 3.9 4.2 4.8 2.4 4.8C4.4 4.8 5.6 5.9 5.6 7.4'
                'C5.6 9 4.4 10 2.8 10C1.6 10 0.6 9.6 0 8.7'),
@@ -641,11 +672,22 @@ CAPS = {
     ' ': (3.2, ''),
 }
 GAP = 1.9
+# Г leaves a hollow under its arm: the next letter tucks in, most of all
+# an А, whose slope fits under the arm.
+KERN = {('Г', 'А'): -2.6, ('Г', 'Л'): -1.0}
+
+
+def advance(s, k):
+    """Advance after letter k of s, in tenths of the cap height."""
+    w = CAPS[s[k]][0]
+    if k + 1 < len(s):
+        w += GAP + KERN.get((s[k], s[k + 1]), 0)
+    return w
 
 
 def caps_width(s, cap):
     u = cap / 10.0
-    return (sum(CAPS[c][0] for c in s) + GAP * (len(s) - 1)) * u
+    return sum(advance(s, k) for k in range(len(s))) * u
 
 
 def caps(svg, rng, cx, base, s, cap, fill, outline=None, ow=2.5, weight=1.5, drips=0, shadow=True, sheen=True):
@@ -654,7 +696,7 @@ def caps(svg, rng, cx, base, s, cap, fill, outline=None, ow=2.5, weight=1.5, dri
     u = cap / 10.0
     x = cx - caps_width(s, cap) / 2
     placed = []
-    for ch in s:
+    for at, ch in enumerate(s):
         w, d = CAPS[ch]
         if d:
             rot = rng.u(-3.5, 3.5)
@@ -663,7 +705,7 @@ def caps(svg, rng, cx, base, s, cap, fill, outline=None, ow=2.5, weight=1.5, dri
             tf = 'translate(%s %s) rotate(%s %s 5) scale(%s)' % (
                 f(x), f(base - cap + dy), '%.1f' % rot, f(w / 2), ('%.3f' % (u * k)).rstrip('0'))
             placed.append((tf, d, w))
-        x += (w + GAP) * u
+        x += advance(s, at) * u
     layers = []
     if shadow:
         layers.append(('#000000', weight + 2 * ow / u if outline else weight, 0.5, (2, 3)))
@@ -692,3 +734,77 @@ def caps(svg, rng, cx, base, s, cap, fill, outline=None, ow=2.5, weight=1.5, dri
         svg.add('<path transform="%s" d="%s" fill="none" stroke="#ffffff" stroke-width="%s" '
                 'stroke-linecap="round" stroke-linejoin="round"/>' % (tf, d, '%.2f' % (weight * 0.3)))
     svg.close()
+
+
+# ---------------------------------------------------------------- font metrics
+
+# Where the lettering fonts live on Debian; only the art scripts read them, to
+# wrap lines and to fit underlines to the words.
+FONT_FILES = {
+    (HAND, False): '/usr/share/fonts/truetype/sjfonts/SteveHand.ttf',
+    (SERIF, False): '/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf',
+    (SERIF, True): '/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf',
+    (SANS, False): '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf',
+    (SANS, True): '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf',
+}
+_ADVANCES = {}
+
+
+def _advances(family, bold):
+    """Advance widths by character, in ems, read from the font's cmap and hmtx tables."""
+    key = (family, bool(bold))
+    if key in _ADVANCES:
+        return _ADVANCES[key]
+    import struct
+    with open(FONT_FILES[key], 'rb') as fh:
+        data = fh.read()
+    tables = {}
+    for k in range(struct.unpack('>H', data[4:6])[0]):
+        tag, _, off, length = struct.unpack('>4sIII', data[12 + 16 * k:28 + 16 * k])
+        tables[tag.decode('latin-1')] = off
+    em = struct.unpack('>H', data[tables['head'] + 18:tables['head'] + 20])[0]
+    metrics = struct.unpack('>H', data[tables['hhea'] + 34:tables['hhea'] + 36])[0]
+    hmtx = tables['hmtx']
+    widths = [struct.unpack('>H', data[hmtx + 4 * g:hmtx + 4 * g + 2])[0] for g in range(metrics)]
+    cmap = tables['cmap']
+    glyph_of = {}
+    for k in range(struct.unpack('>H', data[cmap + 2:cmap + 4])[0]):
+        plat, enc, off = struct.unpack('>HHI', data[cmap + 4 + 8 * k:cmap + 12 + 8 * k])
+        sub = cmap + off
+        if plat != 3 or enc != 1 or struct.unpack('>H', data[sub:sub + 2])[0] != 4:
+            continue
+        segs = struct.unpack('>H', data[sub + 6:sub + 8])[0] // 2
+        ends = struct.unpack('>%dH' % segs, data[sub + 14:sub + 14 + 2 * segs])
+        p = sub + 16 + 2 * segs
+        starts = struct.unpack('>%dH' % segs, data[p:p + 2 * segs])
+        deltas = struct.unpack('>%dh' % segs, data[p + 2 * segs:p + 4 * segs])
+        ro_at = p + 4 * segs
+        ros = struct.unpack('>%dH' % segs, data[ro_at:ro_at + 2 * segs])
+        for s in range(segs):
+            for c in range(starts[s], ends[s] + 1):
+                if c == 0xffff:
+                    continue
+                if ros[s] == 0:
+                    g = (c + deltas[s]) & 0xffff
+                else:
+                    at = ro_at + 2 * s + ros[s] + 2 * (c - starts[s])
+                    g = struct.unpack('>H', data[at:at + 2])[0]
+                    if g:
+                        g = (g + deltas[s]) & 0xffff
+                if g:
+                    glyph_of[c] = g
+        break
+    adv = {chr(c): widths[min(g, metrics - 1)] / em for c, g in glyph_of.items()}
+    _ADVANCES[key] = adv
+    return adv
+
+
+def has_glyph(s, family=HAND, bold=False):
+    adv = _advances(family, bold)
+    return all(c in adv for c in s)
+
+
+def text_width(s, size, family=HAND, bold=False):
+    """Width of a line as the font advances it (no kerning), in px."""
+    adv = _advances(family, bold)
+    return sum(adv.get(c, 0.55) for c in s) * size

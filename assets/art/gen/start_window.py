@@ -81,7 +81,8 @@ def slab(svg, rng, lit):
             svg.path(d, stroke='#ffcf5a', sw=w, op=op)
     else:
         svg.path(d, fill='#000000', op=0.55, extra=' transform="translate(1 1.5)"')
-    top, bot = ('#c9c1b1', '#847b6d') if lit else ('#9e978a', '#5e584f')
+    # light enough stone that the carved word reads at 4.5:1 where it is cut
+    top, bot = ('#d6cebe', '#968d7f') if lit else ('#b5ae9f', '#7c766b')
     svg.path(d, fill=svg.lin([(0, top), (1, bot)]))
     g = Grain()
     for _ in range(110):

@@ -3,14 +3,14 @@ the records table and the mouse pointer."""
 
 import math
 
-from kit import (caps, SERIF, HAND, Svg, Rng, Grain, f, poly, smooth_closed, smooth_open, rough_rect_pts,
+from kit import (caps, text_width, SERIF, HAND, Svg, Rng, Grain, f, poly, smooth_closed, smooth_open, rough_rect_pts,
                  blob_pts, speck, dot, shade, mix, jitter, stone_wall, brick_wall, wood_board, nail,
                  parchment, balloon, BALLOON)
 from game_window import dusk_sky, iron_grads, rivet, rust, iron_frame
 
 YELLOW = '#ffd23a'
 BLUE = '#1f4fd0'
-RED = '#e0231b'
+RED = '#c8161a'
 
 WASH = '#e9e2d0'
 DARK_STONE = ['#57524b', '#4f4b45', '#5c564e', '#4a4640', '#534e47']
@@ -34,28 +34,48 @@ def vignette(svg, w, h, strength=0.55):
 
 # ---------------------------------------------------------------- rules
 
-RULES = [
-    ('1.', ['За решіткою вікна 6 на 5 клітинок сидять кульки',
-            'трьох кольорів: червоні, сині й зелені.']),
-    ('2.', ['За хід переміщуєш одну кульку вільним шляхом —',
-            'лише через порожні клітинки, вгору, вниз, ліворуч',
-            'або праворуч.']),
-    ('3.', ['4, 5 або 6 кульок одного кольору в ряд',
-            '(по горизонталі, вертикалі чи діагоналі)',
-            'лопаються й дають 1, 2 або 3 бали.']),
-    ('4.', ['Якщо за хід нічого не лопнуло, з\'являються',
-            'три нові кульки; їхні кольори видно',
-            'під «Наступні:».']),
-    ('5.', ['У грі на 2–3 гравців кожен рухає лише кульки',
-            'свого кольору.']),
-    ('6.', ['Гра закінчується, коли вікно заповнене.']),
-]
+# The rules as the game states them, word for word; only the line breaks are ours.
+RULES = ('Задача гравця – пересуваючи по одній кульці добитися розташування кульок одного кольору в ряд. '
+         'Чим більше кульок побудовано, тим більше балів отримає гравець. '
+         'В гру можна грати у двох, у трьох, на одному ПК або через мережу Інтернет. '
+         'Також можна грати у режимі vembo-гра!')
+RULES_SIZE = 23
+RULES_LEFT, RULES_RIGHT = 34, 566
+RULES_TOP, RULES_LINE = 112, 31
+# The hand's own space is narrow enough to run words together: each word is
+# set on its own, this far from the last.
+WORD_GAP = 0.5
+
+
+def rules_lines():
+    """The rules broken into lines that fit; each sentence starts a line."""
+    lines = []
+    for sentence in RULES.replace('. ', '.\n').split('\n'):
+        line = []
+        for word in sentence.split(' '):
+            trial = line + [word]
+            if line and RULES_LEFT + set_width(trial) > RULES_RIGHT:
+                lines.append(line)
+                trial = [word]
+            line = trial
+        lines.append(line)
+    return lines
+
+
+def set_width(words):
+    return (sum(text_width(w, RULES_SIZE) for w in words) + WORD_GAP * RULES_SIZE * (len(words) - 1))
 
 
 def make_rules():
     svg = Svg(600, 450, 'Правила гри')
     rng = Rng(9101)
-    brick_wall(svg, rng, 0, 0, 600, 450, bw=62, bh=24, wash=WASH, mortar='#cfc7b6', density=0.35)
+    lines = rules_lines()
+    text_bottom = RULES_TOP + RULES_LINE * (len(lines) - 1) + 10
+
+    def calm(x, y):
+        # no flaking wash or pits under the writing: the letters must stay clean
+        return 0.0 if 22 < x < 578 and 78 < y < text_bottom + 8 else 1.0
+    brick_wall(svg, rng, 0, 0, 600, 450, bw=62, bh=24, wash=WASH, mortar='#cfc7b6', density=0.35, calm=calm)
     # whitewash is thinner towards the floor and the corners
     svg.rect(0, 0, 600, 450, svg.lin([(0, '#5a3a20', 0), (0.8, '#5a3a20', 0.05), (1, '#3a2410', 0.25)]))
     vignette(svg, 600, 450, 0.35)
@@ -63,13 +83,16 @@ def make_rules():
     caps(svg, rng, 300, 56, 'ПРАВИЛА:', 36, '#161210', weight=1.1, shadow=False, sheen=False)
     svg.path('M200 68Q300 75 400 65', stroke='#161210', sw=2.2, op=0.85)
     # the Далі button sits at the bottom centre, so the writing stops above it
-    y = 98
-    for num, lines in RULES:
-        svg.text(30, y, num, 18, '#141010', anchor='start', thick=0.3)
-        for line in lines:
-            svg.text(56, y, line, 18, '#141010', anchor='start', thick=0.3)
-            y += 21
-        y += 3
+    y = RULES_TOP
+    svg.open()
+    svg.add('<desc>rules</desc>')
+    for line in lines:
+        x = RULES_LEFT
+        for word in line:
+            svg.text(x, y, word, RULES_SIZE, '#141010', anchor='start', thick=0.35)
+            x += text_width(word, RULES_SIZE) + WORD_GAP * RULES_SIZE
+        y += RULES_LINE
+    svg.close()
     return svg.save('rules.svg')
 
 
@@ -108,7 +131,8 @@ def make_credits():
     # the two links: the window lays clickable zones exactly over these
     for cx, cy, label in ((464, 70, 'Написати нам'), (456, 142, 'Сайт гри')):
         svg.text(cx, cy, label, 18, '#1d3f8a', family=SERIF, weight='bold')
-        svg.path('M%s %sH%s' % (f(cx - 62), f(cy + 5), f(cx + 62)), stroke='#1d3f8a', sw=1.4, op=0.9)
+        half = text_width(label, 18, SERIF, True) / 2
+        svg.path('M%s %sH%s' % (f(cx - half), f(cy + 5), f(cx + half)), stroke='#1d3f8a', sw=1.4, op=0.9)
     y = 205
     for role, names in TEAM:
         svg.text(112, y, role, 15, '#7a2a12', family=SERIF, weight='bold', anchor='start')
@@ -120,6 +144,34 @@ def make_credits():
              'C496 396 502 380 520 380Z', fill='none', stroke='#3a1d0c', sw=1.6)
     svg.path('M508 390Q510 384 516 383', stroke='#3a1d0c', sw=1.2)
     return svg.save('credits.svg')
+
+
+def make_options():
+    """The options window: a parchment note pinned over the stone; the
+    window lays its switches and its stone button on it."""
+    svg = Svg(152, 184, 'Опції')
+    rng = Rng(9707)
+    stone_wall(svg, rng, 0, 0, 152, 184, course=(26, 34), width=(34, 60), density=0.6)
+    x0, y0, x1, y1 = 3, 3, 149, 181
+    pts = [(x0 + (x1 - x0) * k / 8, y0 + rng.u(-1, 1)) for k in range(9)]
+    pts += [(x1 + rng.u(-1, 1), y0 + (y1 - y0) * k / 10) for k in range(1, 11)]
+    pts += [(x1 - (x1 - x0) * k / 8, y1 + rng.u(-1, 1)) for k in range(1, 9)]
+    pts += [(x0 + rng.u(-1, 1), y1 - (y1 - y0) * k / 10) for k in range(1, 10)]
+    d = poly(pts)
+    svg.path(d, fill='#000000', op=0.5, extra=' transform="translate(1.5 2)"')
+    # a pale edge: the writing runs close to it
+    parchment(svg, rng, d, x0, y0, x1 - x0, y1 - y0, base='#efe0b6', edge='#c9a96e', stains=1, fibres=0.5)
+    return svg.save('options.svg')
+
+
+def make_control_signs():
+    """Small signs the style sheet puts on stock controls: the list's arrow and the tick."""
+    svg = Svg(11, 7, 'Стрілка списку')
+    svg.path('M0.5 0.8L10.5 0.8L5.5 6.5Z', fill='#3a1d0c')
+    svg.save('arrow_down.svg')
+    svg = Svg(10, 10, 'Позначка')
+    svg.path('M1.5 5.2L4 8L8.8 1.5', stroke='#2a1a0c', sw=2)
+    svg.save('tick.svg')
 
 
 def make_cursor():
@@ -171,7 +223,8 @@ def make_defeat():
     vignette(svg, 413, 344, 0.7)
     shackle(svg, 40, 10, 60)
     shackle(svg, 372, 10, 44)
-    caps(svg, rng, 206, 84, 'ПОРАЗКА!', 46, RED, '#1a0303', ow=2.5, weight=1.6, drips=4)
+    # deep red in a pale rim, like a sign lit in the dark: the rim carries the letters off the black wall
+    caps(svg, rng, 206, 84, 'ПОРАЗКА!', 46, RED, '#fff1ea', ow=2.5, weight=1.6, drips=4)
     # lower left, on the score's line
     heading(svg, 118, 262, 'Набрані бали:', 28, YELLOW, '#1a1003', ow=2.5, thick=1.2)
     burst_balloon(svg, 14, 334, 'red', 0.9)
@@ -267,7 +320,8 @@ def make_draw():
 
 def make_records_banner():
     svg = Svg(375, 30, 'Ви потрапили в Книгу рекордів!')
-    svg.text(187.5, 22, 'Ви потрапили в Книгу рекордів!', 21, '#d41a12', outline='#3a0503', ow=1, thick=0.8)
+    # dark red in a pale rim: it blinks over the pale sky of the victory window
+    svg.text(187.5, 22, 'Ви потрапили в Книгу рекордів!', 21, '#a80d12', outline='#fff4f0', ow=1.3, thick=0.8)
     return svg.save('records_banner.svg')
 
 
@@ -296,6 +350,8 @@ def make_subtitles():
 def main():
     make_rules()
     make_credits()
+    make_options()
+    make_control_signs()
     make_cursor()
     make_defeat()
     make_victory()
