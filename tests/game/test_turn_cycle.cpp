@@ -2,6 +2,7 @@
 // the turn passing, the skip-turn button and clicks on the next-balloon previews.
 #include "../support/game_window_fixture.h"
 #include "game/board.h"
+#include "ui/lettering.h"
 
 #include <QLabel>
 #include <QPoint>
@@ -292,12 +293,9 @@ private slots:
         QVERIFY(f.window.Command1->isVisible() && f.window.Command1->isEnabled());
         // The labels of the player to move are picked out in his colour.
         for (int k = 1; k <= players; ++k)
-            for (QLabel* label : {f.window.Label3[k - 1], f.window.Label3[k + 2]}) {
-                const QString style = label->styleSheet();
-                QVERIFY2(style.contains(k == next ? QStringLiteral("background: #ffffff")
-                                                  : QStringLiteral("background: #c0c0c0")),
-                         qPrintable(style));
-                QCOMPARE(style.contains(QStringLiteral("color: ") + LabelColours[k]), k == next);
+            for (Lettering* label : {f.window.Label3[k - 1], f.window.Label3[k + 2]}) {
+                QCOMPARE(label->plate(), k == next ? QColor(0xff, 0xff, 0xff) : QColor(0xc0, 0xc0, 0xc0));
+                QCOMPARE(label->fill() == QColor(LabelColours[k]), k == next);
             }
         // The turn is saved with the new player to move.
         Game back;
