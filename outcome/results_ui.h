@@ -1,6 +1,7 @@
 #pragma once
 // The end of a game and the records, wired to the game window: result windows, records window and menu.
 #include "outcome/end_of_game.h"
+#include "outcome/front_windows.h"
 #include "outcome/records.h"
 
 #include <QObject>
@@ -31,6 +32,7 @@ public:
     ResultForm* form(ResultKind kind);
     Form10* records_window();
     Records& records() { return records_; }
+    const FrontWindows& front() const { return front_; }
 
     // Set by the program: the way out (closing a result window ends the game) and the player change.
     std::function<void()> quit;
@@ -38,7 +40,6 @@ public:
 
 private:
     void next(ResultForm* form);
-    void back_to_game();
 
     Form2& form2_;
     Game& g_;
@@ -47,6 +48,7 @@ private:
     Records records_;
     std::map<ResultKind, std::unique_ptr<ResultForm>> forms_;
     std::unique_ptr<Form10> form10_;
+    FrontWindows front_;
 };
 
 } // namespace trevonia

@@ -1,0 +1,61 @@
+#include "outcome/front_windows.h"
+
+#include <utility>
+
+namespace trevonia {
+
+void FrontWindows::open(QWidget* window, Layer layer)
+{
+    open_.removeIf([&](const Entry& e) { return e.window == window || !e.window; });
+    open_.append({window, layer});
+    arrange();
+}
+
+void FrontWindows::close(QWidget* window)
+{
+    open_.removeIf([&](const Entry& e) { return e.window == window || !e.window; });
+    window->hide();
+    arrange();
+}
+
+void FrontWindows::close_all()
+{
+    const QList<Entry> all = std::exchange(open_, {});
+    for (const Entry& e : all)
+        if (e.window) e.window->hide();
+}
+
+QWidget* FrontWindows::shown() const
+{
+    const Entry* top = nullptr;
+    for (const Entry& e : open_)
+        if (e.window && (!top || e.layer >= top->layer)) top = &e;
+    return top ? top->window.data() : nullptr;
+}
+
+bool FrontWindows::is_open(const QWidget* window) const
+{
+    for (const Entry& e : open_)
+        if (e.window == window) return true;
+    return false;
+}
+
+void FrontWindows::arrange()
+{
+    QWidget* top = shown();
+    if (!top) {
+        game_.setEnabled(true);
+        game_.show();
+        game_.activateWindow();
+        return;
+    }
+    // The new one first, so there is never a moment with no window of the game on the screen.
+    top->show();
+    top->raise();
+    top->activateWindow();
+    for (const Entry& e : open_)
+        if (e.window && e.window != top) e.window->hide();
+    game_.hide();
+}
+
+} // namespace trevonia
