@@ -25,7 +25,7 @@ void FrontWindows::close_all()
         if (e.window) e.window->hide();
 }
 
-QWidget* FrontWindows::shown() const
+QWidget* FrontWindows::front() const
 {
     const Entry* top = nullptr;
     for (const Entry& e : open_)
@@ -33,23 +33,16 @@ QWidget* FrontWindows::shown() const
     return top ? top->window.data() : nullptr;
 }
 
-bool FrontWindows::is_open(const QWidget* window) const
-{
-    for (const Entry& e : open_)
-        if (e.window == window) return true;
-    return false;
-}
-
 void FrontWindows::arrange()
 {
-    QWidget* top = shown();
+    QWidget* top = front();
     if (!top) {
         game_.setEnabled(true);
         game_.show();
         game_.activateWindow();
         return;
     }
-    // The new one first, so there is never a moment with no window of the game on the screen.
+    // Shown before the others hide, so the game never leaves the screen without a window.
     top->show();
     top->raise();
     top->activateWindow();

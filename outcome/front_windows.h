@@ -23,15 +23,13 @@ public:
     // All of them go, and the game window stays hidden: the player is leaving it.
     void close_all();
 
-    // The one window of them that is up, or none.
-    QWidget* shown() const;
-    bool is_open(const QWidget* window) const;
-
 private:
     struct Entry {
         QPointer<QWidget> window;
         Layer layer;
     };
+    // The one of them to show: the newest of the highest layer, or none.
+    QWidget* front() const;
     void arrange();
 
     QWidget& game_;

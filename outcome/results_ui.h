@@ -32,7 +32,6 @@ public:
     ResultForm* form(ResultKind kind);
     Form10* records_window();
     Records& records() { return records_; }
-    const FrontWindows& front() const { return front_; }
 
     // Set by the program: the way out (closing a result window ends the game) and the player change.
     std::function<void()> quit;
