@@ -86,20 +86,14 @@ void EndOfGame::Lost()
 
 void EndOfGame::one_player_local(const FinalScores& f)
 {
-    int place = 0;
-    if (records.Read_Records(store.data_root())) {
-        place = records.Find_Record_Place(f.s1);
-    } else {
-        // A table that cannot be read is never written over, so the game takes no place in it.
+    const TableEntry entry = records.Enter_Record(store.data_root(), f.name1, f.s1);
+    if (entry.damaged) {
         const FileWarning w = damaged_table(store.data_root());
         ui.warn(w.line1, w.line2);
+    } else if (!entry.error.isEmpty()) {
+        ui.warn(QStringLiteral("Рекорд не вдалося записати!"), entry.error);
     }
-    if (place > 0) {
-        records.Insert_Record(place, f.name1, f.s1);
-        QString error;
-        if (!records.Write_Records(store.data_root(), &error))
-            ui.warn(QStringLiteral("Рекорд не вдалося записати!"), error);
-    }
+    const int place = entry.place;
     reset_finished_game(g);
     save();
     ui.open_result(one_player_outcome(1, f.s1, place), 1);

@@ -2,6 +2,7 @@
 
 #include "players/data_paths.h"
 #include "players/file_fields.h"
+#include "players/file_lock.h"
 #include "players/slot.h"
 
 namespace trevonia {
@@ -71,11 +72,37 @@ bool Records::Read_Records(const QString& programFolder)
 bool Records::Write_Records(const QString& programFolder, QString* error) const
 {
     const QString path = table_file(programFolder);
-    if (read_table(programFolder).damaged) {
-        if (error) *error = kept_file_error(path);
-        return false;
-    }
-    return write_record_file(path, format_table_file(rows), error);
+    return with_file_lock(
+        path,
+        [&] {
+            if (read_table(programFolder).damaged) {
+                if (error) *error = kept_file_error(path);
+                return false;
+            }
+            return write_record_file(path, format_table_file(rows), error);
+        },
+        error);
+}
+
+TableEntry Records::Enter_Record(const QString& programFolder, const QString& name, int score)
+{
+    const QString path = table_file(programFolder);
+    TableEntry entry;
+    with_file_lock(
+        path,
+        [&] {
+            const TableFile table = read_table(programFolder);
+            rows = table.rows;
+            // A table that cannot be read is never written over, so the game takes no place in it.
+            entry.damaged = table.damaged;
+            if (table.damaged) return false;
+            entry.place = Find_Record_Place(score);
+            if (entry.place == 0) return true;
+            Insert_Record(entry.place, name, score);
+            return write_record_file(path, format_table_file(rows), &entry.error);
+        },
+        &entry.error);
+    return entry;
 }
 
 bool Records::Parse_Server_Records(const QString& reply)

@@ -23,6 +23,13 @@ QString format_table_file(const QList<RecordRow>& rows);
 // What the player is told about a damaged table file.
 FileWarning damaged_table(const QString& programFolder);
 
+// What entering a score into the local table came to.
+struct TableEntry {
+    int place = 0;        // 0 when the score took no place, or the table could not be read
+    bool damaged = false; // the table is damaged and was left as it is
+    QString error;        // the score took a place but could not be written, or the table stayed locked
+};
+
 // One table at a time, the one read last: the records menu and the end of a game share it.
 class Records {
 public:
@@ -32,6 +39,10 @@ public:
     bool Read_Records(const QString& programFolder);
     // Refused, with the reason, when the file on disk is damaged or cannot be read.
     bool Write_Records(const QString& programFolder, QString* error = nullptr) const;
+    // The end of a normal one-player game: the local table is read afresh, the score takes its place in
+    // it and the table is written, all under the table's lock, so two windows ending games at once both
+    // keep their records. The rows then hold the table as written.
+    TableEntry Enter_Record(const QString& programFolder, const QString& name, int score);
     // False, with the table unchanged, when the reply is no records text.
     bool Parse_Server_Records(const QString& reply);
     int Find_Record_Place(int score) const { return find_record_place(rows, score); }

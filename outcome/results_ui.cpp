@@ -14,7 +14,7 @@
 namespace trevonia {
 
 Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkPlay& net, QObject* parent)
-    : QObject(parent), form2_(form2), g_(g), store_(store), net_(net)
+    : QObject(parent), form2_(form2), g_(g), store_(store), net_(net), front_(form2)
 {
     form2_.lost_handler = [this] { Lost(); };
     QAction* normal = form2_.menuItem(QStringLiteral("records_normal"));
@@ -51,10 +51,7 @@ Form10* Results::records_window()
 {
     if (!form10_) {
         form10_ = std::make_unique<Form10>(&form2_);
-        connect(form10_.get(), &Form10::closed, this, [this] {
-            form10_->hide();
-            back_to_game();
-        });
+        connect(form10_.get(), &Form10::closed, this, [this] { front_.close(form10_.get()); });
     }
     return form10_.get();
 }
@@ -63,10 +60,8 @@ void Results::Show_Records(int kind)
 {
     Form10* f = records_window();
     f->Show_Records(records_.rows, kind);
-    form2_.hide();
     f->centre_on_owner();
-    f->show();
-    f->activateWindow();
+    front_.open(f, FrontWindows::Layer::Records);
 }
 
 void Results::open_result(const Outcome& outcome, int players)
@@ -74,10 +69,8 @@ void Results::open_result(const Outcome& outcome, int players)
     if (outcome.window == ResultKind::None) return;
     ResultForm* f = form(outcome.window);
     f->fill(outcome, players);
-    form2_.hide();
     f->centre_on_owner();
-    f->show();
-    f->activateWindow();
+    front_.open(f, FrontWindows::Layer::Result);
 }
 
 void Results::next(ResultForm* f)
@@ -88,16 +81,8 @@ void Results::next(ResultForm* f)
         if (g_.CurrentPlayer == g_.MySeat) net_.Send_Game_Info(g_);
     }
     if (f->Timer1) f->Timer1->stop();
-    f->hide();
-    back_to_game();
+    front_.close(f);
     form2_.new_game();
-}
-
-void Results::back_to_game()
-{
-    form2_.setEnabled(true);
-    form2_.show();
-    form2_.activateWindow();
 }
 
 void Results::warn(const QString& line1, const QString& line2)
@@ -107,6 +92,7 @@ void Results::warn(const QString& line1, const QString& line2)
 
 void Results::change_user1()
 {
+    front_.close_all();
     if (change_user) change_user();
 }
 

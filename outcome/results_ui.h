@@ -1,6 +1,7 @@
 #pragma once
 // The end of a game and the records, wired to the game window: result windows, records window and menu.
 #include "outcome/end_of_game.h"
+#include "outcome/front_windows.h"
 #include "outcome/records.h"
 
 #include <QObject>
@@ -38,7 +39,6 @@ public:
 
 private:
     void next(ResultForm* form);
-    void back_to_game();
 
     Form2& form2_;
     Game& g_;
@@ -47,6 +47,7 @@ private:
     Records records_;
     std::map<ResultKind, std::unique_ptr<ResultForm>> forms_;
     std::unique_ptr<Form10> form10_;
+    FrontWindows front_;
 };
 
 } // namespace trevonia

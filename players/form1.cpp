@@ -198,24 +198,43 @@ void Form1::register_new()
     case NameCheck::Ok:
         break;
     }
-    PlayerEntry player;
-    QString error;
-    if (!register_player(store_, clock_, random_, Text1->text(), player, &error)) {
-        dialogs_.warn(QStringLiteral("Гравця не вдалося зареєструвати!"), error);
-        return;
+    QString dropAgreed;
+    for (;;) {
+        const Registration reg = register_player(store_, clock_, random_, Text1->text(), dropAgreed);
+        if (reg.step == RegisterStep::Failed) {
+            dialogs_.warn(QStringLiteral("Гравця не вдалося зареєструвати!"), reg.error);
+            return;
+        }
+        if (reg.step == RegisterStep::Done) {
+            g_.PlayerName = reg.player.Name;
+            g_.PlayerCode = reg.player.Code;
+            g_.GameType = 1;
+            if (open_game_window) open_game_window();
+            return;
+        }
+        // Asked again whenever another window changed who is oldest while the question was up: only the
+        // player named in the question may go.
+        if (!dialogs_.ask_yes_no(drop_question(reg.oldest))) {
+            Text1->setFocus();
+            return;
+        }
+        dropAgreed = reg.oldest.Code;
     }
-    g_.PlayerName = player.Name;
-    g_.PlayerCode = player.Code;
-    g_.GameType = 1;
-    if (open_game_window) open_game_window();
 }
 
 void Form1::sign_in_selected()
 {
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
-    if (!sign_in(g_, store_, roster_, entry + 1)) {
+    // The list on screen may be older than the file: another window may have deleted this player since,
+    // and a game saved for them would leave a file nobody owns.
+    const PlayerEntry picked = roster_entry(roster_, entry + 1);
+    roster_ = read_roster(store_.data_root());
+    const int n = find_player(roster_, picked.Code);
+    if (n == 0) return tell_gone(picked);
+    if (!sign_in(g_, store_, roster_, n)) {
         dialogs_.warn(QStringLiteral("Збережені ігри гравця неможливо прочитати!"), store_.last_error());
+        fill_list();
         return;
     }
     if (open_game_window) open_game_window();
@@ -225,9 +244,25 @@ void Form1::delete_selected()
 {
     const int entry = Combo1->currentIndex();
     if (entry < 0 || entry >= roster_.used_count()) return;
+    const PlayerEntry picked = roster_entry(roster_, entry + 1);
     QString error;
-    if (!delete_player(store_.data_root(), roster_, entry + 1, &error))
+    switch (delete_player(store_.data_root(), picked.Code, &error)) {
+    case Deletion::Gone:
+        return tell_gone(picked);
+    case Deletion::Failed:
         dialogs_.warn(QStringLiteral("Гравця не вдалося видалити!"), error);
+        break;
+    case Deletion::Done:
+        break;
+    }
+    roster_ = read_roster(store_.data_root());
+    fill_list();
+}
+
+void Form1::tell_gone(const PlayerEntry& player)
+{
+    const FileWarning w = player_gone(player.Name);
+    dialogs_.warn(w.line1, w.line2);
     roster_ = read_roster(store_.data_root());
     fill_list();
 }

@@ -20,6 +20,7 @@ class PictureBox;
 class PictureButton;
 class SavedGames;
 struct Game;
+struct PlayerEntry;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -61,6 +62,8 @@ private:
     void register_new();
     void sign_in_selected();
     void delete_selected();
+    // The player picked has left the list meanwhile: says so and shows the list as it is now.
+    void tell_gone(const PlayerEntry& player);
 
     Game& g_;
     SavedGames& store_;

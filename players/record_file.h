@@ -19,7 +19,8 @@ struct FileWarning {
 
 RecordFileText read_record_file(const QString& path);
 // Writes the text, creating the folder; on failure returns false and a reason the player can read.
-// Callers read and check the file first: a file that cannot be read is never written over.
+// Callers hold the file's lock (with_file_lock) and read and check the file first: a file that cannot be
+// read is never written over, and nothing another game window wrote meanwhile is lost.
 bool write_record_file(const QString& path, const QString& text, QString* error = nullptr);
 
 // The reason given when the game will not write over a file it cannot read.

@@ -5,18 +5,9 @@
 #include "players/saved_games.h"
 #include "players/text1251.h"
 
-#include <QFile>
-
 namespace trevonia {
 
 namespace {
-
-void remove_saved_games(const QString& programFolder, const QString& code)
-{
-    // A free record has no code, and ".cfg" alone is nobody's file.
-    if (code.isEmpty()) return;
-    QFile::remove(saved_games_file(programFolder, code));
-}
 
 void copy_record(Roster& r, int to, int from)
 {
@@ -77,48 +68,96 @@ QString new_player_code(RandomSource& random)
     return code;
 }
 
-bool register_player(SavedGames& store, const Clock& clock, RandomSource& random, const QString& typedName,
-                     PlayerEntry& player, QString* error)
+Registration register_player(SavedGames& store, const Clock& clock, RandomSource& random,
+                             const QString& typedName, const QString& dropAgreed)
 {
     const QString folder = store.data_root();
-    const QDateTime now = clock.now();
-    player.Name = cut_name(typedName);
-    player.Code = new_player_code(random);
-    player.Date = now.toString(QStringLiteral("dd.MM.yyyy"));
-    player.Time = now.toString(QStringLiteral("HH:mm:ss"));
-
-    Roster r = read_roster(folder);
-    const QString dropped = r.RosterCodes[RosterSize];
-    for (int n = RosterSize; n >= 2; --n)
-        copy_record(r, n, n - 1);
-    r.RosterNames[1] = player.Name;
-    r.RosterCodes[1] = player.Code;
-    r.RosterDates[1] = player.Date;
-    r.RosterTimes[1] = player.Time;
-    // The players file first: when it cannot be written, nobody's saved games are gone.
-    if (!write_roster(folder, r, error)) return false;
-    remove_saved_games(folder, dropped);
-    if (store.write_default_slots(player.Code, player.Name)) return true;
-    if (error) *error = store.last_error();
-    return false;
+    Registration reg;
+    QString dropped;
+    const auto edit = [&](Roster& r) {
+        if (r.used_count() == RosterSize && r.RosterCodes[RosterSize] != dropAgreed) {
+            reg.step = RegisterStep::AskFirst;
+            reg.oldest = roster_entry(r, RosterSize);
+            return false;
+        }
+        // The stamp is taken right before the write, so it agrees with the file's own time.
+        const QDateTime now = clock.now();
+        PlayerEntry& p = reg.player;
+        p.Name = cut_name(typedName);
+        p.Code = new_player_code(random);
+        p.Date = now.toString(QStringLiteral("dd.MM.yyyy"));
+        p.Time = now.toString(QStringLiteral("HH:mm:ss"));
+        dropped = r.RosterCodes[RosterSize];
+        for (int n = RosterSize; n >= 2; --n)
+            copy_record(r, n, n - 1);
+        r.RosterNames[1] = p.Name;
+        r.RosterCodes[1] = p.Code;
+        r.RosterDates[1] = p.Date;
+        r.RosterTimes[1] = p.Time;
+        return true;
+    };
+    // The players file first: when it cannot be written, nobody's saved games are gone. The rest happens
+    // under its lock too, so no other window sees the new player before the player's file is there.
+    const auto afterWrite = [&] {
+        remove_saved_games(folder, dropped);
+        if (store.write_default_slots(reg.player.Code, reg.player.Name)) return true;
+        reg.error = store.last_error();
+        return false;
+    };
+    if (change_roster(folder, edit, &reg.error, afterWrite))
+        reg.step = RegisterStep::Done;
+    else if (reg.step != RegisterStep::AskFirst)
+        reg.step = RegisterStep::Failed;
+    return reg;
 }
 
-bool delete_player(const QString& programFolder, Roster& r, int n, QString* error)
+QString drop_question(const PlayerEntry& oldest)
 {
-    if (n < 1 || n > RosterSize) return false;
-    const QString code = r.RosterCodes[n];
-    Roster after = r;
-    for (int k = n; k < RosterSize; ++k)
-        copy_record(after, k, k + 1);
-    after.RosterNames[RosterSize].clear();
-    after.RosterCodes[RosterSize].clear();
-    after.RosterDates[RosterSize].clear();
-    after.RosterTimes[RosterSize].clear();
+    return QStringLiteral("У списку вже п'ять гравців: реєстрація видалить гравця %1 (%2,%3) і всі його "
+                          "збережені ігри.\nЗареєструвати нового гравця?")
+        .arg(oldest.Name, oldest.Date, oldest.Time.left(5));
+}
+
+PlayerEntry roster_entry(const Roster& r, int n)
+{
+    return {r.RosterNames[n], r.RosterCodes[n], r.RosterDates[n], r.RosterTimes[n]};
+}
+
+int find_player(const Roster& r, const QString& code)
+{
+    for (int n = 1; n <= r.used_count(); ++n)
+        if (r.RosterCodes[n] == code) return n;
+    return 0;
+}
+
+Deletion delete_player(const QString& programFolder, const QString& code, QString* error)
+{
+    bool gone = false;
+    const auto edit = [&](Roster& r) {
+        const int n = code.isEmpty() ? 0 : find_player(r, code);
+        gone = n == 0;
+        if (gone) return false;
+        for (int k = n; k < RosterSize; ++k)
+            copy_record(r, k, k + 1);
+        r.RosterNames[RosterSize].clear();
+        r.RosterCodes[RosterSize].clear();
+        r.RosterDates[RosterSize].clear();
+        r.RosterTimes[RosterSize].clear();
+        return true;
+    };
     // The players file first: when it cannot be written, the player keeps both the entry and the games.
-    if (!write_roster(programFolder, after, error)) return false;
-    remove_saved_games(programFolder, code);
-    r = after;
-    return true;
+    const auto afterWrite = [&] {
+        remove_saved_games(programFolder, code);
+        return true;
+    };
+    if (change_roster(programFolder, edit, error, afterWrite)) return Deletion::Done;
+    return gone ? Deletion::Gone : Deletion::Failed;
+}
+
+FileWarning player_gone(const QString& name)
+{
+    return {QStringLiteral("Гравця %1 у списку вже немає!").arg(name),
+            QStringLiteral("Його видалили в іншому вікні гри. Список оновлено.")};
 }
 
 } // namespace trevonia

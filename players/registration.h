@@ -34,14 +34,36 @@ QStringList roster_entries(const Roster& roster);
 
 QString new_player_code(RandomSource& random);
 
-// Registers a player as the newest record; a full list drops its oldest player together with that
-// player's saved games. Writes the players file and the new player's default slots; a damaged players
-// file is left as it is and nobody is registered.
-bool register_player(SavedGames& store, const Clock& clock, RandomSource& random, const QString& typedName,
-                     PlayerEntry& player, QString* error = nullptr);
+enum class RegisterStep { Done, AskFirst, Failed };
 
-// Deletes record n (1..5) and the player's saved games; the later records move up. Nothing changes when
+struct Registration {
+    RegisterStep step = RegisterStep::Failed;
+    PlayerEntry player; // Done: the new player
+    PlayerEntry oldest; // AskFirst: the player a full list would drop
+    QString error;      // Failed: why, for the player to read
+};
+
+// Registers a player as the newest record. A full list drops its oldest player together with that
+// player's saved games, but only when that player is `dropAgreed` (their code): otherwise nothing changes
+// and the step is AskFirst, naming whom to ask about. The list is read afresh under the players file's
+// lock, so whatever another window did to it stays. A damaged players file is left as it is and nobody
+// is registered.
+Registration register_player(SavedGames& store, const Clock& clock, RandomSource& random,
+                             const QString& typedName, const QString& dropAgreed = {});
+// The question asked before a registration drops `oldest` from a full list.
+QString drop_question(const PlayerEntry& oldest);
+
+// Record n (1..5) of the list, or the record of a player code (0 when nobody has it).
+PlayerEntry roster_entry(const Roster& roster, int n);
+int find_player(const Roster& roster, const QString& code);
+
+enum class Deletion { Done, Gone, Failed };
+
+// Deletes the player with this code and their saved games; the later records move up. The list is read
+// afresh under the players file's lock: Gone when the player is no longer in it. Nothing changes when
 // the players file cannot be written.
-bool delete_player(const QString& programFolder, Roster& roster, int n, QString* error = nullptr);
+Deletion delete_player(const QString& programFolder, const QString& code, QString* error = nullptr);
+// What the player is told when the name they picked has left the list meanwhile.
+FileWarning player_gone(const QString& name);
 
 } // namespace trevonia

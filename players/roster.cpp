@@ -2,9 +2,8 @@
 
 #include "players/data_paths.h"
 #include "players/file_fields.h"
+#include "players/file_lock.h"
 #include "players/slot.h"
-
-#include <QFileInfo>
 
 namespace trevonia {
 
@@ -73,14 +72,33 @@ Roster read_roster(const QString& programFolder)
     return r;
 }
 
-bool write_roster(const QString& programFolder, const Roster& roster, QString* error)
+bool change_roster(const QString& programFolder, const std::function<bool(Roster&)>& edit, QString* error,
+                   const std::function<bool()>& afterWrite)
 {
     const QString path = players_file(programFolder);
-    if (read_roster(programFolder).damaged) {
-        if (error) *error = kept_file_error(path);
-        return false;
-    }
-    return write_record_file(path, format_roster(roster), error);
+    return with_file_lock(
+        path,
+        [&] {
+            Roster r = read_roster(programFolder);
+            if (r.damaged) {
+                if (error) *error = kept_file_error(path);
+                return false;
+            }
+            if (!edit(r) || !write_record_file(path, format_roster(r), error)) return false;
+            return !afterWrite || afterWrite();
+        },
+        error);
+}
+
+bool write_roster(const QString& programFolder, const Roster& roster, QString* error)
+{
+    return change_roster(
+        programFolder,
+        [&](Roster& r) {
+            r = roster;
+            return true;
+        },
+        error);
 }
 
 FileWarning damaged_players_file(const QString& programFolder)
@@ -91,8 +109,15 @@ FileWarning damaged_players_file(const QString& programFolder)
 
 bool check_roster(const QString& programFolder, Roster& roster, QString* error)
 {
-    if (!QFileInfo::exists(players_file(programFolder)) && !write_roster(programFolder, Roster{}, error))
+    const QString path = players_file(programFolder);
+    // Looked at under the lock: another window may be creating the file and registering into it right now.
+    QString why;
+    change_roster(
+        programFolder, [&](Roster&) { return read_record_file(path).state == FileState::Missing; }, &why);
+    if (read_record_file(path).state == FileState::Missing) {
+        if (error) *error = why;
         return false;
+    }
     roster = read_roster(programFolder);
     return true;
 }

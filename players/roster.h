@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace trevonia {
 
@@ -28,7 +29,13 @@ Roster parse_roster(const QString& text);
 QString format_roster(const Roster& roster);
 
 Roster read_roster(const QString& programFolder);
-// Refused, with the reason, when the file on disk is damaged or cannot be read.
+// The one way the players file changes. Under the file's lock it is read afresh and, unless it is damaged
+// or cannot be read, handed to `edit`; when `edit` returns true the file is written with what `edit` made
+// of it, and then `afterWrite` runs, still under the lock. False, with the reason in `error` when there is
+// one, when nothing was written or `afterWrite` failed.
+bool change_roster(const QString& programFolder, const std::function<bool(Roster&)>& edit,
+                   QString* error = nullptr, const std::function<bool()>& afterWrite = {});
+// Writes the whole list; refused, with the reason, when the file on disk is damaged or cannot be read.
 bool write_roster(const QString& programFolder, const Roster& roster, QString* error = nullptr);
 // What the player is told about a damaged players file.
 FileWarning damaged_players_file(const QString& programFolder);

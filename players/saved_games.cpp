@@ -2,7 +2,10 @@
 
 #include "players/data_paths.h"
 #include "players/dialogs.h"
+#include "players/file_lock.h"
 #include "players/slot.h"
+
+#include <QFile>
 
 namespace trevonia {
 
@@ -64,20 +67,30 @@ bool SavedGames::Load_Session_Info(Game& g)
 
 bool SavedGames::Save_Game(Game& g)
 {
-    SavedGamesFile file = read_saved_games(saved_games_file(folder_, g.PlayerCode));
+    const QString path = saved_games_file(folder_, g.PlayerCode);
+    SavedGamesFile file;
     error_.clear();
-    if (file.unreadable) {
-        error_ = kept_file_error(file.path);
-        return false;
-    }
-    tell_damage(file);
-    g.SaveSlots = file.slotTexts;
-    if (g.GameType >= 1 && g.GameType <= 9) {
-        const QString slot = build_slot(g, clock_.now());
-        g.SaveSlots[g.GameType] = slot;
-        file.record.replace((g.GameType - 1) * SlotLength, SlotLength, left_aligned(slot, SlotLength));
-    }
-    return write_record_file(file.path, file.record, &error_);
+    const bool saved = with_file_lock(
+        path,
+        [&] {
+            file = read_saved_games(path);
+            if (file.unreadable) {
+                error_ = kept_file_error(path);
+                return false;
+            }
+            g.SaveSlots = file.slotTexts;
+            if (g.GameType >= 1 && g.GameType <= 9) {
+                const QString slot = build_slot(g, clock_.now());
+                g.SaveSlots[g.GameType] = slot;
+                file.record.replace((g.GameType - 1) * SlotLength, SlotLength,
+                                    left_aligned(slot, SlotLength));
+            }
+            return write_record_file(path, file.record, &error_);
+        },
+        &error_);
+    // Told once the lock is let go: a message box waits for the player, and the other window must not.
+    if (!file.path.isEmpty()) tell_damage(file);
+    return saved;
 }
 
 void SavedGames::Read_Game(Game& g)
@@ -90,14 +103,27 @@ bool SavedGames::write_default_slots(const QString& playerCode, const QString& p
 {
     const QString path = saved_games_file(folder_, playerCode);
     error_.clear();
-    if (read_saved_games(path).unreadable) {
-        error_ = kept_file_error(path);
-        return false;
-    }
-    QString record;
-    for (int k = 1; k <= 9; ++k)
-        record += left_aligned(default_slot(k, playerName), SlotLength);
-    return write_record_file(path, record, &error_);
+    return with_file_lock(
+        path,
+        [&] {
+            if (read_saved_games(path).unreadable) {
+                error_ = kept_file_error(path);
+                return false;
+            }
+            QString record;
+            for (int k = 1; k <= 9; ++k)
+                record += left_aligned(default_slot(k, playerName), SlotLength);
+            return write_record_file(path, record, &error_);
+        },
+        &error_);
+}
+
+void remove_saved_games(const QString& folder, const QString& playerCode)
+{
+    // A free record has no code, and ".cfg" alone is nobody's file.
+    if (playerCode.isEmpty()) return;
+    const QString path = saved_games_file(folder, playerCode);
+    with_file_lock(path, [&] { return QFile::remove(path); });
 }
 
 std::array<bool, 10> continuable_types(const Game& g)

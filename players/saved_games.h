@@ -43,8 +43,9 @@ public:
     {
     }
 
-    // Stores the current game into its slot; the other eight slots keep their bytes. Refused, with a
-    // reason in last_error(), when the file cannot be read.
+    // Stores the current game into its slot; the other eight slots keep the bytes the file has when the
+    // slot is written, whichever window wrote them. Refused, with a reason in last_error(), when the file
+    // cannot be read or stays locked by another window.
     bool Save_Game(Game& g);
     void Read_Game(Game& g);
     // False, with every slot empty and a reason in last_error(), when the file cannot be read.
@@ -70,6 +71,10 @@ private:
     // The damaged slots already told, by file: the game reads a file many times and says it once.
     QHash<QString, QSet<int>> told_;
 };
+
+// Deletes a player's saved-games file as the player leaves the list. A file that will not go stays, as
+// it always has: the player is gone from the list all the same.
+void remove_saved_games(const QString& folder, const QString& playerCode);
 
 // Which game types have a game to continue (index 1..9).
 std::array<bool, 10> continuable_types(const Game& g);

@@ -10,6 +10,7 @@
 #include "shell/sound_effects.h"
 #include "ui/picture_box.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -19,6 +20,25 @@
 using namespace trevonia;
 
 namespace {
+
+// The one window of the game on the screen, or none when there are none or several.
+QWidget* the_window_up(const QList<QWidget*>& windows)
+{
+    QWidget* up = nullptr;
+    for (QWidget* w : windows) {
+        if (!w->isVisible()) continue;
+        if (up) return nullptr;
+        up = w;
+    }
+    return up;
+}
+
+RecordRow tenth_record(const QString& folder)
+{
+    Records table;
+    table.Read_Records(folder);
+    return table.rows[9];
+}
 
 } // namespace
 
@@ -112,6 +132,56 @@ private slots:
         QTest::mouseClick(records->Command1, Qt::LeftButton);
         QVERIFY(!records->isVisible());
         QVERIFY(f.window.isVisible());
+    }
+
+    void records_and_result_one_window_at_a_time_data()
+    {
+        QTest::addColumn<bool>("recordsFirst");
+        QTest::addColumn<bool>("byTitleBar");
+        QTest::newRow("records opened during the last move, closed by Далі") << true << false;
+        QTest::newRow("records opened during the last move, closed by the title bar") << true << true;
+        QTest::newRow("records opened over the result window") << false << false;
+    }
+
+    void records_and_result_one_window_at_a_time()
+    {
+        QFETCH(bool, recordsFirst);
+        QFETCH(bool, byTitleBar);
+        Fixture f;
+        write_table(f.dir.path(), 20);
+        Form10* records = f.results.records_window();
+        ResultForm* victory = f.results.form(ResultKind::Victory);
+        const QList<QWidget*> windows{&f.window, records, victory};
+        QAction* menu = f.window.menuItem(QStringLiteral("records_normal"));
+
+        f.play_last_move(21);
+        if (recordsFirst) {
+            QVERIFY(f.window.Timer(2)->isActive()); // the balloon is still walking
+            menu->trigger();
+            QCOMPARE(the_window_up(windows), records);
+            // The game ends behind the records window: its record is in the table.
+            QTRY_COMPARE_WITH_TIMEOUT(tenth_record(f.dir.path()), (RecordRow{QStringLiteral("Оля"), 21}),
+                                      5000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(the_window_up(windows), victory, 5000);
+            menu->trigger();
+        }
+        QCOMPARE(the_window_up(windows), records);
+        QCOMPARE(tenth_record(f.dir.path()), (RecordRow{QStringLiteral("Оля"), 21}));
+
+        // Closing the records shows the result, never the game behind it.
+        if (byTitleBar)
+            records->close();
+        else
+            QTest::mouseClick(records->Command1, Qt::LeftButton);
+        QCOMPARE(the_window_up(windows), victory);
+        QVERIFY(!records->Timer1->isActive());
+        QVERIFY(victory->Timer1->isActive());
+
+        QTest::mouseClick(victory->Command1, Qt::LeftButton);
+        QCOMPARE(the_window_up(windows), &f.window);
+        QVERIFY(f.window.isEnabled());
+        QCOMPARE(CellCount - count_cells(f.g.Board, Empty), 3);
     }
 
     void damaged_table_is_told_by_the_records_menu()

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace trevonia {
 
@@ -12,6 +14,8 @@ public:
     bool ask_yes_no(const QString& text) override
     {
         questions << text;
+        // What another window does while the question waits for the player.
+        if (whileAsked) std::exchange(whileAsked, nullptr)();
         if (answers.empty()) {
             ranDry = true;
             return false;
@@ -34,8 +38,9 @@ public:
     }
     void warn(const QString& line1, const QString& line2) override { warnings << line1 + '\n' + line2; }
 
-    std::deque<bool> answers;  // Yes/No answers in turn
-    std::deque<QString> typed; // input box answers in turn; an empty text is a cancel
+    std::deque<bool> answers;         // Yes/No answers in turn
+    std::deque<QString> typed;        // input box answers in turn; an empty text is a cancel
+    std::function<void()> whileAsked; // runs once, at the next Yes/No question
     QStringList questions, prompts, warnings;
     bool ranDry = false;
 };

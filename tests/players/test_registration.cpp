@@ -93,8 +93,11 @@ private slots:
         QFETCH(QString, kept);
         Players p(before);
         ScriptedRandom random(7);
-        PlayerEntry player;
-        QVERIFY(register_player(p.store, p.clock, random, typed, player));
+        // A full list drops its oldest player only when the player agreed to it.
+        const Registration reg =
+            register_player(p.store, p.clock, random, typed, before == 5 ? code_of(5) : QString());
+        QCOMPARE(int(reg.step), int(RegisterStep::Done));
+        const PlayerEntry& player = reg.player;
 
         QCOMPARE(player.Name, kept);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-Z]{8}$")).match(player.Code).hasMatch());
@@ -123,6 +126,30 @@ private slots:
         }
     }
 
+    void full_list_asks_before_dropping_anyone_data()
+    {
+        QTest::addColumn<QString>("agreed");
+        QTest::newRow("nobody agreed to") << QString();
+        QTest::newRow("agreed to drop a player who is not the oldest") << code_of(4);
+    }
+
+    void full_list_asks_before_dropping_anyone()
+    {
+        QFETCH(QString, agreed);
+        Players p(5);
+        const QByteArray before = p.bytes();
+        ScriptedRandom random(7);
+        const Registration reg = register_player(p.store, p.clock, random, QStringLiteral("Оксана"), agreed);
+        QCOMPARE(int(reg.step), int(RegisterStep::AskFirst));
+        QCOMPARE(reg.oldest.Name, name_of(5));
+        QCOMPARE(reg.oldest.Code, code_of(5));
+        QVERIFY(drop_question(reg.oldest).contains(name_of(5) + " (15.11.2026,09:00)"));
+        QCOMPARE(p.bytes(), before);
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(p.has_file(code_of(n)));
+        QCOMPARE(random.drawn, 0);
+    }
+
     void deletion_data()
     {
         QTest::addColumn<int>("count");
@@ -142,10 +169,8 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QStringList, left);
         Players p(count);
-        Roster r = read_roster(p.dir.path());
-        QVERIFY(delete_player(p.dir.path(), r, entry, nullptr));
+        QCOMPARE(int(delete_player(p.dir.path(), code_of(entry))), int(Deletion::Done));
 
-        QCOMPARE(listed_names(r), left);
         const Roster back = read_roster(p.dir.path());
         QCOMPARE(listed_names(back), left);
         for (int n = 1; n <= count; ++n)
@@ -157,6 +182,10 @@ private slots:
         QCOMPARE(bytes.size(), 280);
         QCOMPARE(bytes.mid(4 * 56), QByteArray(56, ' '));
         QCOMPARE(roster_entries(back).size(), count - 1);
+
+        // Deleting the same player again finds nobody, and changes nothing.
+        QCOMPARE(int(delete_player(p.dir.path(), code_of(entry))), int(Deletion::Gone));
+        QCOMPARE(p.bytes(), bytes);
     }
 
     void most_recent_type_data()

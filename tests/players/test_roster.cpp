@@ -142,11 +142,13 @@ private slots:
         QVERIFY(!write_roster(dir.path(), Roster{}, &error));
         QVERIFY(error.contains(shown_path(path)));
         ScriptedRandom random(3);
-        PlayerEntry player;
-        QVERIFY(!register_player(store, clock, random, QStringLiteral("Новенька"), player, &error));
+        const Registration reg = register_player(store, clock, random, QStringLiteral("Новенька"));
+        QCOMPARE(int(reg.step), int(RegisterStep::Failed));
+        QVERIFY(reg.error.contains(shown_path(path)));
         if (listed > 0) {
-            QVERIFY(!delete_player(dir.path(), r, 1, &error));
-            QCOMPARE(r.RosterCodes[1], QStringLiteral("CODE0001"));
+            error.clear();
+            QCOMPARE(int(delete_player(dir.path(), r.RosterCodes[1], &error)), int(Deletion::Failed));
+            QVERIFY(error.contains(shown_path(path)));
         }
         QVERIFY(QFile::exists(saved_games_file(dir.path(), QStringLiteral("CODE0001"))));
         if (content.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "players/data_paths.h"
 #include "players/form1.h"
 #include "players/game_menu.h"
+#include "players/registration.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
 #include "players/slot.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,9 @@ class StartWindowTest : public QObject {
         Form1 form1{g, store, clock, random, dialogs};
         GameMenu menu{form1, form2, dialogs};
         BoardGrid twoPlayerBoard{};
+        // Another game window on the same data folder.
+        SavedGames otherStore{dir.path(), clock};
+        SeededRandom otherRandom{9};
 
         void click(int k) { QTest::mouseClick(form1.Command1[k], Qt::LeftButton); }
         bool shown(int k) const { return form1.Command1[k]->isVisible(); }
@@ -75,6 +80,37 @@ class StartWindowTest : public QObject {
             click(0);
             type_into(form1.Text1, name);
             click(2);
+        }
+
+        // Another window registers a player, its player agreeing to drop the oldest from a full list.
+        PlayerEntry register_elsewhere(const QString& name, int minute)
+        {
+            clock.set(at_minute(minute));
+            Registration reg = trevonia::register_player(otherStore, clock, otherRandom, name);
+            if (reg.step == RegisterStep::AskFirst)
+                reg = trevonia::register_player(otherStore, clock, otherRandom, name, reg.oldest.Code);
+            return reg.player;
+        }
+
+        QStringList listed() const
+        {
+            const Roster r = read_roster(dir.path());
+            QStringList names;
+            for (int n = 1; n <= r.used_count(); ++n)
+                names << r.RosterNames[n];
+            return names;
+        }
+
+        // The saved-games files in the folder are exactly those of the listed players.
+        bool no_file_without_a_player() const
+        {
+            const Roster r = read_roster(dir.path());
+            QStringList expected{QStringLiteral("sessions.cfg")};
+            for (int n = 1; n <= r.used_count(); ++n)
+                expected << r.RosterCodes[n] + QStringLiteral(".cfg");
+            expected.sort();
+            return QDir(config_folder(dir.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name) ==
+                   expected;
         }
 
         void sign_in(int entry)
@@ -332,6 +368,107 @@ private slots:
         QCOMPARE(board_text(f->g.Board), board_text(mine.TurnBoard));
         QVERIFY(f->form2.menuItem(QStringLiteral("continue_game_normal_one"))->isEnabled());
         QVERIFY(!f->form2.menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
+    }
+
+    void sixth_registration_asks_first_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Так: the oldest goes") << true;
+        QTest::newRow("Ні: everything stays") << false;
+    }
+
+    void sixth_registration_asks_first()
+    {
+        QFETCH(bool, yes);
+        QList<PlayerEntry> five;
+        for (int n = 1; n <= 5; ++n)
+            five << f->register_elsewhere(QStringLiteral("Гравець %1").arg(n), n);
+        QByteArray before;
+        if (QFile file(players_file(f->dir.path())); file.open(QIODevice::ReadOnly)) before = file.readAll();
+
+        f->dialogs.answers = {yes};
+        f->register_player(QStringLiteral("Борис"));
+        QCOMPARE(f->dialogs.questions.size(), 1);
+        QVERIFY(f->dialogs.questions[0].contains(QStringLiteral("Гравець 1 (13.12.2026,10:01)")));
+        QVERIFY(f->dialogs.questions[0].contains(QStringLiteral("збережені ігри")));
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        if (yes) {
+            QCOMPARE(f->listed(), (QStringList{"Борис", "Гравець 5", "Гравець 4", "Гравець 3", "Гравець 2"}));
+            QVERIFY(f->form2.isVisible() && !f->form1.isVisible());
+            QCOMPARE(f->g.PlayerName, QStringLiteral("Борис"));
+        } else {
+            QFile file(players_file(f->dir.path()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QVERIFY(QFile::exists(saved_games_file(f->dir.path(), five[0].Code)));
+            QVERIFY(f->form1.isVisible() && !f->form2.isVisible());
+            QCOMPARE(f->form1.screen(), Form1::Screen::NewName);
+            QCOMPARE(f->form1.Text1->text(), QStringLiteral("Борис"));
+        }
+        QVERIFY(f->no_file_without_a_player());
+    }
+
+    void the_oldest_changes_while_the_question_is_up()
+    {
+        for (int n = 1; n <= 5; ++n)
+            f->register_elsewhere(QStringLiteral("Гравець %1").arg(n), n);
+        // While Борис's player reads the question about Гравець 1, another window registers Віра, and
+        // Гравець 1 goes there. Only the player asked about may go: the question comes again.
+        f->dialogs.whileAsked = [&] { f->register_elsewhere(QStringLiteral("Віра"), 6); };
+        f->dialogs.answers = {true, true};
+        f->register_player(QStringLiteral("Борис"));
+        QCOMPARE(f->dialogs.questions.size(), 2);
+        QVERIFY(f->dialogs.questions[0].contains(QStringLiteral("Гравець 1 (")));
+        QVERIFY(f->dialogs.questions[1].contains(QStringLiteral("Гравець 2 (")));
+        QCOMPARE(f->listed(), (QStringList{"Борис", "Віра", "Гравець 5", "Гравець 4", "Гравець 3"}));
+        QVERIFY(f->no_file_without_a_player());
+        QVERIFY(f->form2.isVisible());
+    }
+
+    void another_window_changed_the_list_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("deleting after another window registered")
+            << "register" << 4 << QStringList{"Борис", "Ірина"} << false;
+        QTest::newRow("deleting a player another window deleted")
+            << "delete" << 4 << QStringList{"Ірина"} << true;
+        QTest::newRow("signing in a player another window deleted")
+            << "delete" << 2 << QStringList{"Ірина"} << true;
+    }
+
+    void another_window_changed_the_list()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, button);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, told);
+        f->register_elsewhere(QStringLiteral("Ірина"), 1);
+        const PlayerEntry anna = f->register_elsewhere(QStringLiteral("Анна"), 2);
+
+        // This window opens the list, picks Анна; the other window changes the list before the click.
+        Form1& form1 = f->form1;
+        f->click(1);
+        QTest::keyClick(form1.Combo1, Qt::Key_Down);
+        QVERIFY(form1.Combo1->currentText().startsWith(QStringLiteral("Анна (")));
+        if (meanwhile == "register")
+            f->register_elsewhere(QStringLiteral("Борис"), 3);
+        else
+            QCOMPARE(int(delete_player(f->dir.path(), anna.Code)), int(Deletion::Done));
+        f->click(button);
+
+        QCOMPARE(f->listed(), listed);
+        QVERIFY(f->no_file_without_a_player());
+        QCOMPARE(f->dialogs.warnings.size(), told ? 1 : 0);
+        if (told) QVERIFY(f->dialogs.warnings[0].contains(QStringLiteral("Анна у списку вже немає")));
+        // The list on screen is the list in the file.
+        QCOMPARE(form1.Combo1->count(), listed.size());
+        for (int i = 0; i < listed.size(); ++i)
+            QVERIFY(form1.Combo1->itemText(i).startsWith(listed[i] + " ("));
+        QVERIFY(form1.isVisible() && !f->form2.isVisible());
+        QCOMPARE(form1.screen(), Form1::Screen::ChooseName);
     }
 
     void two_player_game_with_typed_names()
