@@ -79,10 +79,8 @@ int main(int argc, char** argv)
     save(&form1, out, "start-question");
     form1.Command1_Click(0); // Так: a new name
     save(&form1, out, "start-new-name");
-    for (const char* name : {"Оксана", "Тарас", "Ґанна Квітка-Основ'яненко"}) {
-        PlayerEntry player;
-        register_player(store, clock, random, QString::fromUtf8(name), player);
-    }
+    for (const char* name : {"Оксана", "Тарас", "Ґанна Квітка-Основ'яненко"})
+        register_player(store, clock, random, QString::fromUtf8(name));
     form1.Command1_Click(3); // back to the question
     form1.Command1_Click(1); // Ні: choose a name
     form1.Combo1->setCurrentIndex(1);
