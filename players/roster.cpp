@@ -1,8 +1,8 @@
 #include "players/roster.h"
 
-#include "players/data_paths.h"
-#include "players/file_fields.h"
-#include "players/slot.h"
+#include "game/data_paths.h"
+#include "game/file_fields.h"
+#include "game/state_text.h"
 
 #include <QFileInfo>
 
