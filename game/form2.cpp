@@ -1,10 +1,9 @@
 #include "game/form2.h"
 
 #include "game/board.h"
-#include "players/data_paths.h"
-#include "players/saved_games.h"
-#include "shell/settings.h"
-#include "shell/sound_effects.h"
+#include "game/data_paths.h"
+#include "game/settings.h"
+#include "game/state_text.h"
 #include "ui/lettering.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
@@ -70,22 +69,9 @@ QString pop_of(const QString& balloon)
     return pop.replace(QLatin1String("balloon_"), QLatin1String("pop_"));
 }
 
-const char* const CaptionSuffix[] = {
-    "",
-    " (нормальна гра, один гравець)",
-    " (нормальна гра, два гравці)",
-    " (нормальна гра, три гравці)",
-    " (Інтернет-гра, один гравець)",
-    " (Інтернет-гра, два гравці)",
-    " (Інтернет-гра, три гравці)",
-    " (vembo-гра!, один гравець)",
-    " (vembo-гра!, два гравці)",
-    " (vembo-гра!, три гравці)",
-};
-
 } // namespace
 
-Form2::Form2(Game& g, SavedGames& store, RandomSource& random, NetworkPlay& net, SoundEffects& sounds,
+Form2::Form2(Game& g, GameStore& store, RandomSource& random, NetworkPlay& net, SoundPlayer& sounds,
              QWidget* parent)
     : QMainWindow(parent), g_(g), sounds_(sounds), flow_(g, *this, store, random, net)
 {
@@ -289,7 +275,7 @@ void Form2::build_menu()
                 QAction* item =
                     add_item(group, top + '_' + kinds[kind] + '_' + counts[n], QString::fromUtf8(leaves[n]));
                 // Network and rated games arrive with the network layer.
-                item->setEnabled(type <= 3);
+                item->setEnabled(!game_type(type).network);
                 if (!isNew)
                     connect(item, &QAction::triggered, this, [this, type] {
                         flow_.stop_move();
@@ -336,7 +322,7 @@ void Form2::update_continue_items(const Game& g)
         for (int n = 0; n < 3; ++n) {
             const int type = kind * 3 + n + 1;
             // Network games can be continued once the network layer is there.
-            const bool on = can[type] && type <= 3;
+            const bool on = can[type] && !game_type(type).network;
             items_.value(QStringLiteral("continue_game_%1_%2").arg(kinds[kind], counts[n]))->setEnabled(on);
             group = group || on;
         }
@@ -378,9 +364,8 @@ void Form2::redraw()
     const int players = players_of(g_.GameType);
     paint_labels(players);
     Label1[0]->setText(players == 1 ? QStringLiteral("Грає:") : QStringLiteral("Грають:"));
-    if (g_.GameType >= 1 && g_.GameType <= 9)
-        setWindowTitle(QStringLiteral("Тревонія: ") + g_.PlayerName +
-                       QString::fromUtf8(CaptionSuffix[g_.GameType]));
+    if (is_game_type(g_.GameType))
+        setWindowTitle(QStringLiteral("Тревонія: ") + g_.PlayerName + game_type(g_.GameType).caption_text());
 }
 
 void Form2::paint_labels(int players)

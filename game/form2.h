@@ -2,6 +2,7 @@
 // The game window: the barred window with its 30 cells, previews, status labels and menu.
 #include "game/board_view.h"
 #include "game/game_flow.h"
+#include "game/sound_player.h"
 #include "ui/lettering.h"
 
 #include <QMainWindow>
@@ -20,13 +21,11 @@ class QMenu;
 namespace trevonia {
 
 class PictureBox;
-class SavedGames;
-class SoundEffects;
 
 class Form2 : public QMainWindow, public BoardView {
     Q_OBJECT
 public:
-    Form2(Game& g, SavedGames& store, RandomSource& random, NetworkPlay& net, SoundEffects& sounds,
+    Form2(Game& g, GameStore& store, RandomSource& random, NetworkPlay& net, SoundPlayer& sounds,
           QWidget* parent = nullptr);
 
     GameFlow& flow() { return flow_; }
@@ -94,7 +93,7 @@ private:
     void show_pops();
 
     Game& g_;
-    SoundEffects& sounds_;
+    SoundPlayer& sounds_;
     GameFlow flow_;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;

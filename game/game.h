@@ -1,5 +1,7 @@
 #pragma once
 // The shared state of one game, under the names every part of the game uses.
+#include "game/game_types.h"
+
 #include <QString>
 #include <array>
 
@@ -25,9 +27,10 @@ constexpr int Blue = 2;
 constexpr int Green = 3;
 constexpr int Bursting = -1;
 
+// The groups of game types the rules speak of, from the table of per-type facts.
 inline int players_of(int gameType)
 {
-    return (gameType - 1) % 3 + 1;
+    return game_type(gameType).players;
 }
 inline bool is_multi_player(int gameType)
 {
@@ -39,19 +42,19 @@ inline bool is_one_player(int gameType)
 }
 inline bool is_local(int gameType)
 {
-    return gameType >= 1 && gameType <= 3;
+    return is_game_type(gameType) && !game_type(gameType).network;
 }
 inline bool is_network_one_player(int gameType)
 {
-    return gameType == 4 || gameType == 7;
+    return game_type(gameType).network && is_one_player(gameType);
 }
 inline bool is_network_multi_player(int gameType)
 {
-    return gameType >= 5 && gameType != 7;
+    return game_type(gameType).network_multi_player();
 }
 inline bool is_rated(int gameType)
 {
-    return gameType >= 7;
+    return game_type(gameType).rated;
 }
 
 struct Game {

@@ -3,10 +3,9 @@
 #include "game/board.h"
 #include "game/lines.h"
 #include "game/placement.h"
+#include "game/settings.h"
+#include "game/state_text.h"
 #include "game/walker.h"
-#include "players/saved_games.h"
-#include "players/slot.h"
-#include "shell/settings.h"
 
 #include <cstdlib>
 
@@ -23,7 +22,7 @@ int& fee_of(Game& g, int seat)
 
 } // namespace
 
-GameFlow::GameFlow(Game& g, BoardView& view, SavedGames& store, RandomSource& random, NetworkPlay& net)
+GameFlow::GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkPlay& net)
     : g_(g), view_(view), store_(store), random_(random), net_(net)
 {
 }
@@ -103,8 +102,8 @@ void GameFlow::new_game()
 
     view_.arrange_for_players(players_of(type));
     view_.set_chat_controls_visible(is_network_multi_player(type));
-    view_.set_timer(GameTimer::Busy, type >= 4);
-    if (type == 2 || type == 3) view_.set_skip_turn_enabled(true);
+    view_.set_timer(GameTimer::Busy, game_type(type).network);
+    if (is_local(type) && is_multi_player(type)) view_.set_skip_turn_enabled(true);
     if (is_network_multi_player(type)) {
         g_.TurnDone = false;
         view_.set_skip_turn_enabled(g_.CurrentPlayer == g_.MySeat);
@@ -129,26 +128,9 @@ QString GameFlow::chat_page_url()
     QString& url = g_.ChatPageUrl;
     if (g_.GameCode.isEmpty() || g_.GameCode == QStringLiteral("00000000") || g_.ChatKey.isEmpty()) {
         url = ServerBase() + QStringLiteral("none.html");
-    } else {
-        QString folder;
-        switch (g_.GameType) {
-        case 5:
-            folder = QStringLiteral("internet/two/");
-            break;
-        case 6:
-            folder = QStringLiteral("internet/three/");
-            break;
-        case 8:
-            folder = QStringLiteral("vembo/two/");
-            break;
-        case 9:
-            folder = QStringLiteral("vembo/three/");
-            break;
-        default:
-            break;
-        }
-        if (!folder.isEmpty())
-            url = ServerBase() + folder + g_.GameCode + g_.ChatKey.left(3) + QStringLiteral(".html");
+    } else if (is_network_multi_player(g_.GameType)) {
+        url = ServerBase() + game_type(g_.GameType).server_folder() + g_.GameCode + g_.ChatKey.left(3) +
+              QStringLiteral(".html");
     }
     url.remove(' ');
     return url;
@@ -170,13 +152,15 @@ void GameFlow::Image1_Click(int index)
     if (is_network_multi_player(type) && g_.CurrentPlayer != g_.MySeat) return;
     if (moving_) return;
 
-    if (type == 7 && g_.FeePaid1 == 0) {
-        if (!net_.charge_fee(g_, QStringLiteral("010"))) return;
+    // Each seat pays for its first move of a rated game.
+    const QString fee = QStringLiteral("%1").arg(game_type(type).fee, 3, 10, QChar('0'));
+    if (is_rated(type) && is_one_player(type) && g_.FeePaid1 == 0) {
+        if (!net_.charge_fee(g_, fee)) return;
         g_.FeePaid1 = 1;
     }
-    if ((type == 8 || type == 9) && g_.MySeat == g_.CurrentPlayer && g_.MySeat >= 1 && g_.MySeat <= 3 &&
-        fee_of(g_, g_.MySeat) == 0) {
-        if (!net_.charge_fee(g_, QStringLiteral("005"))) return;
+    if (is_rated(type) && is_multi_player(type) && g_.MySeat == g_.CurrentPlayer && g_.MySeat >= 1 &&
+        g_.MySeat <= 3 && fee_of(g_, g_.MySeat) == 0) {
+        if (!net_.charge_fee(g_, fee)) return;
         fee_of(g_, g_.MySeat) = 1;
     }
 
@@ -384,7 +368,7 @@ void GameFlow::next_game()
     moving_ = false;
 
     g_.Selected = false;
-    if (g_.CurrentPlayer == g_.MySeat || type == 2 || type == 3) view_.set_skip_turn_enabled(true);
+    if (g_.CurrentPlayer == g_.MySeat || (is_local(type) && players > 1)) view_.set_skip_turn_enabled(true);
     view_.set_cells_enabled(true);
     if (!networkMulti) view_.set_timer(GameTimer::Poll, false);
     view_.layout_pass();
@@ -474,6 +458,7 @@ void GameFlow::store_turn()
 {
     const int type = g_.GameType;
     if (!(is_local(type) || is_network_one_player(type))) return;
+    const bool localThree = is_local(type) && players_of(type) == 3;
     g_.MySeat = 1;
     g_.GameState = 1;
     record_move();
@@ -487,8 +472,8 @@ void GameFlow::store_turn()
         g_.Seated1 = 1;
         g_.Seated2 = g_.Seated3 = 0;
         g_.FeePaid2 = g_.FeePaid3 = 0;
-        if (type != 7) g_.FeePaid1 = 1;
-        if (type == 1) g_.PlayerName1 = g_.PlayerName;
+        if (!is_rated(type)) g_.FeePaid1 = 1;
+        if (is_local(type)) g_.PlayerName1 = g_.PlayerName;
         g_.Score2 = 0;
         g_.PlayerName2 = QStringLiteral(" ");
     } else {
@@ -496,11 +481,11 @@ void GameFlow::store_turn()
         g_.SavedNext2 = 2;
         g_.SavedNext3 = 3;
         g_.FeePaid1 = g_.FeePaid2 = 1;
-        g_.FeePaid3 = type == 3 ? 1 : 0;
+        g_.FeePaid3 = localThree ? 1 : 0;
         g_.Seated1 = g_.Seated2 = 1;
-        g_.Seated3 = type == 3 ? 1 : 0;
+        g_.Seated3 = localThree ? 1 : 0;
     }
-    if (type != 3) {
+    if (!localThree) {
         g_.Score3 = 0;
         g_.PlayerName3 = QStringLiteral(" ");
     }

@@ -3,16 +3,15 @@
 // lines and bursts, new balloons and the turn change. Display-free: it drives a BoardView.
 #include "game/board_view.h"
 #include "game/game.h"
+#include "game/game_store.h"
 #include "game/network_play.h"
 #include "game/random_source.h"
 
 namespace trevonia {
 
-class SavedGames;
-
 class GameFlow {
 public:
-    GameFlow(Game& g, BoardView& view, SavedGames& store, RandomSource& random, NetworkPlay& net);
+    GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkPlay& net);
 
     void new_game();
     void Image1_Click(int index);
@@ -37,7 +36,7 @@ public:
 
     Game& game() { return g_; }
     NetworkPlay& network() { return net_; }
-    SavedGames& store() { return store_; }
+    GameStore& store() { return store_; }
 
 private:
     void deselect();
@@ -53,7 +52,7 @@ private:
 
     Game& g_;
     BoardView& view_;
-    SavedGames& store_;
+    GameStore& store_;
     RandomSource& random_;
     NetworkPlay& net_;
     int walkTicksLeft_ = 0;

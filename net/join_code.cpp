@@ -1,7 +1,5 @@
 #include "net/join_code.h"
 
-#include "net/state_fields.h"
-
 namespace trevonia {
 
 bool is_code_text(const QString& text, int length)
@@ -13,10 +11,10 @@ bool is_code_text(const QString& text, int length)
     return true;
 }
 
-QString join_code(const QString& state, int seat)
+QString join_code(const Slot& state, int seat)
 {
-    const int shownSeat = players_of_type(state_game_type(state)) == 3 ? seat : 2;
-    return state_game_code(state) + state_chat_key(state).left(3) + QString::number(shownSeat);
+    const int shownSeat = game_type(state.GameType).players == 3 ? seat : 2;
+    return state.GameCode.left(8) + state.ChatKey.left(3) + QString::number(shownSeat);
 }
 
 } // namespace trevonia

@@ -1,5 +1,7 @@
 #pragma once
 // Codes that name players, games and chat pages, and the join code a friend types.
+#include "game/state_text.h"
+
 #include <QString>
 
 namespace trevonia {
@@ -14,6 +16,6 @@ inline bool is_game_code(const QString& text)
 
 // The 12-character code mailed to the friend invited to `seat` (2 or 3) of the game whose first state
 // is given: GameCode, the first 3 characters of ChatKey, then the seat; two-player games always say "2".
-QString join_code(const QString& state, int seat);
+QString join_code(const Slot& state, int seat);
 
 } // namespace trevonia

@@ -2,7 +2,7 @@
 // The game window's HTTP client, Inet1: QNetworkAccessManager, waited for in a local event loop that
 // lets timers and painting run but no clicks or keys.
 #include "net/http_client.h"
-#include "shell/settings.h"
+#include "game/settings.h"
 
 #include <QNetworkAccessManager>
 #include <chrono>

@@ -23,25 +23,27 @@ QString empty_board_text()
 void reset_finished_game(Game& g)
 {
     const int type = g.GameType;
+    const bool localMulti = is_local(type) && is_multi_player(type);
+    const bool localThree = is_local(type) && players_of(type) == 3;
     g.MySeat = 1;
-    g.GameState = (type == 4 || type == 7) ? 7 : 0;
+    g.GameState = is_network_one_player(type) ? 7 : 0;
     if (is_one_player(type)) g.LastPlayer = g.CurrentPlayer = 1;
     g.SavedNext1 = 1;
     g.SavedNext2 = 2;
     g.SavedNext3 = 3;
-    g.FeePaid1 = type == 7 ? 0 : 1;
-    g.FeePaid2 = (type == 2 || type == 3) ? 1 : 0;
-    g.FeePaid3 = type == 3 ? 1 : 0;
+    g.FeePaid1 = is_rated(type) && is_one_player(type) ? 0 : 1;
+    g.FeePaid2 = localMulti ? 1 : 0;
+    g.FeePaid3 = localThree ? 1 : 0;
     g.MoveFromX = g.MoveFromY = g.MoveToX = g.MoveToY = 1;
     g.BoardText = g.TurnBoardText = empty_board_text();
     g.Seated1 = 1;
-    g.Seated2 = (type == 2 || type == 3) ? 1 : 0;
-    g.Seated3 = type == 3 ? 1 : 0;
-    if (type != 4 && type != 7) g.Score1 = 0;
+    g.Seated2 = localMulti ? 1 : 0;
+    g.Seated3 = localThree ? 1 : 0;
+    if (!is_network_one_player(type)) g.Score1 = 0;
     g.Score2 = g.Score3 = 0;
-    if (type == 1) g.PlayerName1 = g.PlayerName;
+    if (is_local(type) && is_one_player(type)) g.PlayerName1 = g.PlayerName;
     if (is_one_player(type)) g.PlayerName2 = OneBlank;
-    if (type != 3) g.PlayerName3 = OneBlank;
+    if (!localThree) g.PlayerName3 = OneBlank;
     g.InviteAddress2 = g.InviteAddress3 = OneBlank;
     g.GameCode = g.PlayerCode;
 }
@@ -64,24 +66,17 @@ void EndOfGame::Lost()
 {
     const FinalScores f{g.Score1, g.Score2, g.Score3, g.PlayerName1, g.PlayerName2, g.PlayerName3};
     const int type = g.GameType;
-    switch (type) {
-    case 1:
-        return one_player_local(f);
-    case 4:
-    case 7:
-        return one_player_network(f);
-    case 2:
-    case 3:
+    if (is_local(type) && is_one_player(type)) return one_player_local(f);
+    if (is_network_one_player(type)) return one_player_network(f);
+    if (is_local(type)) {
         reset_finished_game(g);
         save();
         return ui.open_result(local_outcome(type, f), players_of(type));
-    default: {
-        // The finished network game stays in the slot until the result window's button clears it.
-        const Outcome o = network_outcome(type, g.MySeat, f);
-        if (!o.award.isEmpty()) net.Send_Account(g, o.award);
-        return ui.open_result(o, players_of(type));
     }
-    }
+    // The finished network game stays in the slot until the result window's button clears it.
+    const Outcome o = network_outcome(type, g.MySeat, f);
+    if (!o.award.isEmpty()) net.Send_Account(g, o.award);
+    ui.open_result(o, players_of(type));
 }
 
 void EndOfGame::one_player_local(const FinalScores& f)
@@ -96,14 +91,12 @@ void EndOfGame::one_player_local(const FinalScores& f)
     const int place = entry.place;
     reset_finished_game(g);
     save();
-    ui.open_result(one_player_outcome(1, f.s1, place), 1);
+    ui.open_result(one_player_outcome(g.GameType, f.s1, place), 1);
 }
 
 void EndOfGame::one_player_network(const FinalScores& f)
 {
-    const QString path = g.GameType == 4 ? QStringLiteral("internet/one/records.dat")
-                                         : QStringLiteral("vembo/one/records.dat");
-    const QString reply = net.Server_Fetch(path);
+    const QString reply = net.Server_Fetch(game_type(g.GameType).records_path());
     // A reply that is no records table is as good as none.
     if (reply.isEmpty() || !records.Parse_Server_Records(reply)) {
         ui.warn(QStringLiteral("Неможливо зберегти результати гри!"),

@@ -1,5 +1,7 @@
 #include "outcome/outcome.h"
 
+#include "game/game_types.h"
+
 #include <array>
 
 namespace trevonia {
@@ -45,8 +47,8 @@ Outcome one_player_outcome(int gameType, int s1, int recordPlace)
     o.shownScore = s1;
     o.window = recordPlace > 0 ? ResultKind::Victory : ResultKind::Defeat;
     o.banner = recordPlace > 0;
-    if (gameType == 7 && recordPlace > 0)
-        o.award = QStringLiteral("%1").arg(110 - 10 * recordPlace, 3, 10, QChar('0'));
+    if (game_type(gameType).rated && recordPlace > 0)
+        o.award = QStringLiteral("%1").arg(record_award(recordPlace), 3, 10, QChar('0'));
     return o;
 }
 
@@ -54,7 +56,7 @@ Outcome local_outcome(int gameType, const FinalScores& f)
 {
     const auto p = players_of(f);
     Outcome o;
-    if (gameType == 2) {
+    if (game_type(gameType).players == 2) {
         if (f.s1 == f.s2) {
             o.window = ResultKind::Draw;
             o.rows = {row({}, p[1]), row({}, p[2])};
@@ -82,16 +84,18 @@ Outcome local_outcome(int gameType, const FinalScores& f)
 Outcome network_outcome(int gameType, int mySeat, const FinalScores& f)
 {
     const auto p = players_of(f);
-    const bool rated = gameType == 8 || gameType == 9;
+    const GameTypeFacts& type = game_type(gameType);
+    const bool rated = type.rated;
+    const QString victoryAward = QStringLiteral("%1").arg(type.topAward, 3, 10, QChar('0'));
     Outcome o;
-    const int seat = qBound(1, mySeat, gameType == 5 || gameType == 8 ? 2 : 3);
+    const int seat = qBound(1, mySeat, type.players == 2 ? 2 : 3);
     o.shownScore = p[seat].score;
 
-    if (gameType == 5 || gameType == 8) {
+    if (type.players == 2) {
         const int other = 3 - seat;
         if (p[seat].score > p[other].score) {
             o.window = ResultKind::Victory;
-            if (rated) o.award = QStringLiteral("010");
+            if (rated) o.award = victoryAward;
         } else if (p[seat].score < p[other].score) {
             o.window = ResultKind::Defeat;
         } else {
@@ -110,7 +114,7 @@ Outcome network_outcome(int gameType, int mySeat, const FinalScores& f)
 
     if (sm == best && others_at_best == 0) {
         o.window = ResultKind::Victory;
-        if (rated) o.award = QStringLiteral("015");
+        if (rated) o.award = victoryAward;
         return o;
     }
     if (sm == best) {

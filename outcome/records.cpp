@@ -1,9 +1,9 @@
 #include "outcome/records.h"
 
-#include "players/data_paths.h"
-#include "players/file_fields.h"
+#include "game/data_paths.h"
+#include "game/file_fields.h"
+#include "game/state_text.h"
 #include "players/file_lock.h"
-#include "players/slot.h"
 
 namespace trevonia {
 

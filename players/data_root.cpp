@@ -1,6 +1,6 @@
 #include "players/data_root.h"
 
-#include "players/data_paths.h"
+#include "game/data_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

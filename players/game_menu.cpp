@@ -11,9 +11,10 @@ namespace trevonia {
 GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent)
     : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs)
 {
-    const char* const items[] = {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three"};
-    for (int type = 1; type <= 3; ++type) {
-        QAction* item = form2_.menuItem(QString::fromLatin1(items[type - 1]));
+    for (int type = FirstGameType; type <= LastGameType; ++type) {
+        // Network games arrive with the network layer.
+        if (game_type(type).network) continue;
+        QAction* item = form2_.menuItem(QStringLiteral("new_game_") + game_type(type).menu_name());
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this, type] { new_game_command(type); });
     }

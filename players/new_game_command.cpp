@@ -1,17 +1,16 @@
 #include "players/new_game_command.h"
 
 #include "game/game_flow.h"
+#include "game/state_text.h"
 #include "players/dialogs.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
-#include "players/slot.h"
 
 namespace trevonia {
 
 namespace {
 
 struct StartRow {
-    const char* words;
     int mySeat; // 0: keeps its value
     int currentPlayer;
     int savedNext[3];
@@ -22,15 +21,15 @@ struct StartRow {
 
 const StartRow StartRows[10] = {
     {},
-    {"звичайна, один гравець", 1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
-    {"звичайна, два гравці", 1, 1, {1, 2, 3}, {1, 1, 0}, {1, 1, 0}, true},
-    {"звичайна, три гравці", 1, 1, {1, 2, 3}, {1, 1, 1}, {1, 1, 1}, true},
-    {"Інтернет-гра, один гравець", 1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
-    {"Інтернет-гра, два гравці", 0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
-    {"Інтернет-гра, три гравці", 0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
-    {"vembo-гра!, один гравець", 1, 1, {1, 2, 3}, {0, 0, 0}, {1, 0, 0}, true},
-    {"vembo-гра!, два гравці", 0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
-    {"vembo-гра!, три гравці", 0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
+    {1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
+    {1, 1, {1, 2, 3}, {1, 1, 0}, {1, 1, 0}, true},
+    {1, 1, {1, 2, 3}, {1, 1, 1}, {1, 1, 1}, true},
+    {1, 1, {1, 2, 3}, {1, 0, 0}, {1, 0, 0}, true},
+    {0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
+    {0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
+    {1, 1, {1, 2, 3}, {0, 0, 0}, {1, 0, 0}, true},
+    {0, 2, {1, 2, 0}, {0, 0, 0}, {0, 0, 0}, false},
+    {0, 2, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, false},
 };
 
 QString blank_if_empty(const QString& name)
@@ -42,7 +41,7 @@ QString blank_if_empty(const QString& name)
 
 QString game_type_words(int type)
 {
-    return type >= 1 && type <= 9 ? QString::fromUtf8(StartRows[type].words) : QString();
+    return game_type(type).words_text();
 }
 
 QString new_game_question(int type)
@@ -53,7 +52,7 @@ QString new_game_question(int type)
 
 void set_starting_values(Game& g, int type, const QString& name2, const QString& name3)
 {
-    if (type < 1 || type > 9) return;
+    if (!is_game_type(type)) return;
     const StartRow& row = StartRows[type];
     g.GameType = type;
     g.GameState = 0;

@@ -1,7 +1,7 @@
 #include "players/registration.h"
 
+#include "game/data_paths.h"
 #include "players/code_char.h"
-#include "players/data_paths.h"
 #include "players/saved_games.h"
 #include "players/text1251.h"
 

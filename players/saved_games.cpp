@@ -1,9 +1,10 @@
 #include "players/saved_games.h"
 
-#include "players/data_paths.h"
+#include "game/data_paths.h"
+#include "game/file_fields.h"
+#include "game/state_text.h"
 #include "players/dialogs.h"
 #include "players/file_lock.h"
-#include "players/slot.h"
 
 #include <QFile>
 
@@ -23,7 +24,7 @@ SavedGamesFile parse_saved_games(const QString& path, const RecordFileText& file
     }
     for (int k = 1; k <= 9; ++k) {
         const QString slot = file.text.mid((k - 1) * SlotLength, SlotLength);
-        if (check_slot(slot, k) == SlotCheck::Damaged)
+        if (!parse_slot(slot, k))
             result.damaged << k;
         else
             result.slotTexts[k] = slot;
@@ -79,7 +80,7 @@ bool SavedGames::Save_Game(Game& g)
                 return false;
             }
             g.SaveSlots = file.slotTexts;
-            if (g.GameType >= 1 && g.GameType <= 9) {
+            if (is_game_type(g.GameType)) {
                 const QString slot = build_slot(g, clock_.now());
                 g.SaveSlots[g.GameType] = slot;
                 file.record.replace((g.GameType - 1) * SlotLength, SlotLength,
@@ -96,7 +97,9 @@ bool SavedGames::Save_Game(Game& g)
 void SavedGames::Read_Game(Game& g)
 {
     Load_Session_Info(g);
-    if (g.GameType >= 1 && g.GameType <= 9) read_slot(g.SaveSlots[g.GameType], g);
+    // A slot that holds no game, or a damaged one, restores as blank.
+    if (is_game_type(g.GameType))
+        restore_slot(parse_slot(g.SaveSlots[g.GameType], g.GameType).value_or(Slot{}), g);
 }
 
 bool SavedGames::write_default_slots(const QString& playerCode, const QString& playerName)
@@ -124,14 +127,6 @@ void remove_saved_games(const QString& folder, const QString& playerCode)
     if (playerCode.isEmpty()) return;
     const QString path = saved_games_file(folder, playerCode);
     with_file_lock(path, [&] { return QFile::remove(path); });
-}
-
-std::array<bool, 10> continuable_types(const Game& g)
-{
-    std::array<bool, 10> result{};
-    for (int k = 1; k <= 9; ++k)
-        result[k] = slot_state(g.SaveSlots[k]) != 0;
-    return result;
 }
 
 } // namespace trevonia

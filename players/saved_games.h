@@ -2,6 +2,7 @@
 // The signed-in player's saved-games file: nine slots of 273 characters, one per game type.
 #include "game/clock.h"
 #include "game/game.h"
+#include "game/game_store.h"
 #include "players/record_file.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ struct SavedGamesFile {
 SavedGamesFile parse_saved_games(const QString& path, const RecordFileText& file);
 SavedGamesFile read_saved_games(const QString& path);
 
-class SavedGames {
+class SavedGames : public GameStore {
 public:
     // Damaged slots are told through the dialogs, once for each new damage found.
     // The shipped files (sounds) stay in the program folder; the players' own files live under the data
@@ -46,19 +47,17 @@ public:
     // Stores the current game into its slot; the other eight slots keep the bytes the file has when the
     // slot is written, whichever window wrote them. Refused, with a reason in last_error(), when the file
     // cannot be read or stays locked by another window.
-    bool Save_Game(Game& g);
-    void Read_Game(Game& g);
+    bool Save_Game(Game& g) override;
+    void Read_Game(Game& g) override;
     // False, with every slot empty and a reason in last_error(), when the file cannot be read.
-    bool Load_Session_Info(Game& g);
+    bool Load_Session_Info(Game& g) override;
     // Writes the nine starting slots of a newly registered player.
     bool write_default_slots(const QString& playerCode, const QString& playerName);
 
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
-    const QString& last_error() const { return error_; }
-    const QString& program_folder() const { return programFolder_; }
+    const QString& last_error() const override { return error_; }
+    const QString& program_folder() const override { return programFolder_; }
     const QString& data_root() const { return folder_; }
-    // Told after every Load_Session_Info, so the menu can show which games can be continued.
-    std::function<void(const Game&)> on_session_info;
 
 private:
     void tell_damage(const SavedGamesFile& file);
@@ -75,8 +74,5 @@ private:
 // Deletes a player's saved-games file as the player leaves the list. A file that will not go stays, as
 // it always has: the player is gone from the list all the same.
 void remove_saved_games(const QString& folder, const QString& playerCode);
-
-// Which game types have a game to continue (index 1..9).
-std::array<bool, 10> continuable_types(const Game& g);
 
 } // namespace trevonia

@@ -1,7 +1,7 @@
 #include "players/sign_in.h"
 
+#include "game/state_text.h"
 #include "players/saved_games.h"
-#include "players/slot.h"
 
 namespace trevonia {
 
@@ -13,10 +13,9 @@ QString save_key(const QString& savedDate, const QString& savedTime)
 int most_recent_game_type(const std::array<QString, 10>& saveSlots)
 {
     auto key_of = [&](int type) {
-        // Read into a scratch state: the live game must not take on nine other games on the way.
-        Game scratch;
-        read_slot(saveSlots[type], scratch);
-        return save_key(scratch.SavedDate, scratch.SavedTime);
+        // Slots that hold no game have blanks here, which sort before any date.
+        const Slot slot = parse_slot(saveSlots[type], type).value_or(Slot{});
+        return save_key(slot.SavedDate, slot.SavedTime);
     };
     int best = 1;
     QString bestKey = key_of(1);

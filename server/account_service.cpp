@@ -1,5 +1,6 @@
 #include "server/account_service.h"
 
+#include "game/game_types.h"
 #include "net/account_text.h"
 #include "net/join_code.h"
 #include "players/text1251.h"
@@ -40,7 +41,7 @@ AccountService::AccountService(const DataFolder& folder, AccountsDb& db, Account
 
 int AccountService::fee(int gameType)
 {
-    return gameType == 7 ? 10 : gameType == 8 || gameType == 9 ? 5 : 0;
+    return game_type(gameType).fee;
 }
 
 bool AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
@@ -96,7 +97,8 @@ Reply AccountService::handle(const QString& code)
     QString word;
     switch (request->operation) {
     case AccountOp::Check:
-        if (request->gameType == 7 && db_.rated_one_games(account->id, month) >= rules_.monthlyRatedOneGames)
+        if (game_type(request->gameType).rated_one_player() &&
+            db_.rated_one_games(account->id, month) >= rules_.monthlyRatedOneGames)
             word = reply::LimitRepletion;
         else
             word = account->points >= rules_.checkMinimum ? reply::ScoreOk : reply::ScoreBad;

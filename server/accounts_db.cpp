@@ -1,5 +1,7 @@
 #include "server/accounts_db.h"
 
+#include "game/game_types.h"
+
 #include "server/log.h"
 
 #include <QDateTime>
@@ -166,7 +168,7 @@ ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (!transaction.ok()) return ChargeResult::Failed;
-    if (gameType == 7) {
+    if (game_type(gameType).rated_one_player()) {
         Statement games(db_, "SELECT games FROM monthly_games WHERE account_id = ?1 AND month = ?2");
         games.bind(1, accountId).bind(2, month);
         const bool reached = games.step() == SQLITE_ROW && games.integer(0) >= monthlyLimit;
@@ -181,7 +183,7 @@ ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int
                           "VALUES(?1, ?2, ?3, ?4, ?5)");
     record.bind(1, accountId).bind(2, playerCode).bind(3, gameType).bind(4, amount).bind(5, now_text());
     if (record.step() != SQLITE_DONE) return ChargeResult::Failed;
-    if (gameType == 7) {
+    if (game_type(gameType).rated_one_player()) {
         Statement count(db_, "INSERT INTO monthly_games(account_id, month, games) VALUES(?1, ?2, 1) "
                              "ON CONFLICT(account_id, month) DO UPDATE SET games = games + 1");
         count.bind(1, accountId).bind(2, month);
@@ -200,7 +202,7 @@ bool AccountsDb::add_known_result(const QString& playerCode, int award)
 
 bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType, int amount)
 {
-    const int most = gameType == 7 ? 100 : gameType == 8 ? 10 : gameType == 9 ? 15 : 0;
+    const int most = game_type(gameType).topAward;
     if (amount < 1 || amount > most) return false;
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
@@ -212,7 +214,7 @@ bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType
     if (paid.step() != SQLITE_ROW) return false;
     const qint64 chargeId = paid.integer(0);
     paid.reset();
-    if (gameType == 7) {
+    if (game_type(gameType).rated_one_player()) {
         Statement result(db_,
                          "SELECT id FROM known_results WHERE player_code = ?1 AND award = ?2 AND claimed = 0 "
                          "ORDER BY id LIMIT 1");

@@ -1,8 +1,8 @@
 #include "server/chat_page.h"
 
+#include "game/state_text.h"
 #include "net/chat_line.h"
 #include "net/join_code.h"
-#include "net/state_fields.h"
 #include "players/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
@@ -68,7 +68,7 @@ QStringList chat_page_lines(const QByteArray& page)
 Reply ChatPages::handle(const QString& message)
 {
     const std::optional<ChatLine> line = parse_chat_line(message);
-    if (!line || players_of_type(line->gameType) < 2 || line->seat < 1 || line->seat > ChatSeatGame ||
+    if (!line || game_type(line->gameType).players < 2 || line->seat < 1 || line->seat > ChatSeatGame ||
         !is_game_code(line->gameCode) || !is_code_text(line->chatKey, 3))
         return error_page(400, "Невірний рядок чату.");
     const QString sender = line->sender.trimmed();
@@ -78,11 +78,11 @@ Reply ChatPages::handle(const QString& message)
 
     // A page belongs to a game the server knows and carries that game's key: nobody can open pages
     // for games that do not exist.
-    const QString folder = server_folder(line->gameType);
+    const QString folder = game_type(line->gameType).server_folder();
     const std::optional<FileContent> state =
         read_whole_file(folder_.file(folder + line->gameCode + QStringLiteral(".inf")));
-    if (!state || !state_chat_key(from1251(state->bytes)).startsWith(line->chatKey))
-        return error_page(404, "Немає такої гри.");
+    const std::optional<Slot> game = state ? parse_state_text(from1251(state->bytes)) : std::nullopt;
+    if (!game || !game->ChatKey.startsWith(line->chatKey)) return error_page(404, "Немає такої гри.");
 
     const QString path = folder_.file(folder + chat_page_name(line->gameCode, line->chatKey));
     std::lock_guard lock(locks_.lock_for(path));

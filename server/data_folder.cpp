@@ -1,7 +1,7 @@
 #include "server/data_folder.h"
 
+#include "game/game_types.h"
 #include "net/join_code.h"
-#include "net/state_fields.h"
 #include "outcome/records_text.h"
 #include "players/text1251.h"
 #include "server/atomic_file.h"
@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
 #include <string>
+#include <vector>
 
 namespace trevonia::server {
 
@@ -28,9 +28,9 @@ const char NonePage[] = R"(<!DOCTYPE html>
 bool is_game_folder(std::string_view folder)
 {
     static const auto folders = [] {
-        std::array<std::string, 6> names;
-        for (int type = 4; type <= 9; ++type)
-            names[size_t(type - 4)] = server_folder(type).toStdString();
+        std::vector<std::string> names;
+        for (int type = FirstGameType; type <= LastGameType; ++type)
+            if (game_type(type).network) names.push_back(game_type(type).folder);
         return names;
     }();
     return std::find(folders.begin(), folders.end(), folder) != folders.end();
@@ -52,14 +52,14 @@ bool DataFolder::prepare() const
 {
     QDir dir(root_);
     bool ok = prepare_private() && dir.mkpath(QStringLiteral("vembo/accounts"));
-    for (int type = 4; type <= 9; ++type)
-        ok = ok && dir.mkpath(server_folder(type));
+    for (int type = FirstGameType; type <= LastGameType; ++type)
+        if (game_type(type).network) ok = ok && dir.mkpath(game_type(type).server_folder());
     if (!ok) return false;
     if (!QFileInfo::exists(file(QStringLiteral("none.html"))))
         ok = write_atomically(file(QStringLiteral("none.html")), QByteArray(NonePage));
-    for (int type : {4, 7}) {
-        const QString records = file(server_folder(type) + QStringLiteral("records.dat"));
-        if (ok && !QFileInfo::exists(records))
+    for (int type = FirstGameType; type <= LastGameType; ++type) {
+        const QString records = file(game_type(type).records_path());
+        if (ok && game_type(type).server_records() && !QFileInfo::exists(records))
             ok = write_atomically(records, to1251(build_records_text(blank_records())));
     }
     return ok;
@@ -85,8 +85,10 @@ std::optional<PublicFile> DataFolder::public_file(const std::string& urlPath) co
     if (!is_game_folder(folder)) return std::nullopt;
     if (named(".inf", 8)) return PublicFile{path, FileKind::StateFile};
     if (named(".html", 11)) return PublicFile{path, FileKind::ChatPage};
-    if (name == "records.dat" && (folder == "internet/one/" || folder == "vembo/one/"))
-        return PublicFile{path, FileKind::RecordsTable};
+    const QString folderText = QString::fromLatin1(folder.data(), qsizetype(folder.size()));
+    for (int type = FirstGameType; type <= LastGameType; ++type)
+        if (game_type(type).server_records() && game_type(type).records_path() == folderText + nameText)
+            return PublicFile{path, FileKind::RecordsTable};
     return std::nullopt;
 }
 

@@ -1,37 +1,16 @@
 #include "server/invitation_mail.h"
 
 #include "net/join_code.h"
-#include "net/state_fields.h"
 
 namespace trevonia::server {
 
-namespace {
-
-QString mode_name(int gameType)
+MailMessage invitation_mail(const Slot& state, int seat, const QString& to, const QString& from)
 {
-    switch (gameType) {
-    case 5:
-        return QStringLiteral("Інтернет-гра, два гравці");
-    case 6:
-        return QStringLiteral("Інтернет-гра, три гравці");
-    case 8:
-        return QStringLiteral("vembo-гра!, два гравці");
-    case 9:
-        return QStringLiteral("vembo-гра!, три гравці");
-    default:
-        return QStringLiteral("Інтернет-гра");
-    }
-}
-
-} // namespace
-
-MailMessage invitation_mail(const QString& state, int seat, const QString& to, const QString& from)
-{
-    QString inviter = state_name1(state);
+    QString inviter = state.PlayerName1;
     // The name goes into the body only, but a line break would still let it forge the layout.
     inviter.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (inviter.isEmpty()) inviter = QStringLiteral("Ваш друг");
-    const QString mode = mode_name(state_game_type(state));
+    const QString mode = game_type(state.GameType).words_text();
     MailMessage message;
     message.from = from;
     message.to = to;

@@ -1,6 +1,6 @@
 #include "server/records_store.h"
 
-#include "net/state_fields.h"
+#include "game/game_types.h"
 #include "players/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
@@ -9,8 +9,8 @@ namespace trevonia::server {
 
 std::optional<int> RecordsStore::enter(int gameType, const RecordRow& row)
 {
-    if (gameType != 4 && gameType != 7) return 0;
-    const QString path = folder_.file(server_folder(gameType) + QStringLiteral("records.dat"));
+    if (!game_type(gameType).server_records()) return 0;
+    const QString path = folder_.file(game_type(gameType).records_path());
     std::lock_guard lock(locks_.lock_for(path));
     QList<RecordRow> rows = blank_records();
     if (const std::optional<FileContent> content = read_whole_file(path)) {

@@ -1,7 +1,6 @@
 #include "server/state_upload.h"
 
 #include "net/join_code.h"
-#include "net/state_fields.h"
 #include "players/text1251.h"
 #include "server/atomic_file.h"
 #include "server/email_address.h"
@@ -10,35 +9,6 @@
 
 namespace trevonia::server {
 
-namespace {
-
-bool digits(const QString& text, int from, int to)
-{
-    for (int i = from; i <= to; ++i) {
-        const QChar c = text.at(i - 1);
-        if (c < u'0' || c > u'9') return false;
-    }
-    return true;
-}
-
-bool score_field(const QString& text, int from)
-{
-    bool ok = false;
-    text.mid(from - 1, 6).trimmed().toInt(&ok);
-    return ok;
-}
-
-} // namespace
-
-bool is_state_text(const QString& state)
-{
-    if (state.size() < StateMinLength || state.size() > StateMaxLength) return false;
-    if (server_folder(state_game_type(state)).isEmpty()) return false;
-    return digits(state, 1, 75) && digits(state, 94, 96) && score_field(state, 97) &&
-           score_field(state, 133) && score_field(state, 199) && is_game_code(state_game_code(state)) &&
-           is_code_text(state.mid(StateMinLength), state.size() - StateMinLength);
-}
-
 StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
                          QString mailFrom, GameWrites::Defer defer)
     : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom)),
@@ -46,15 +16,15 @@ StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, Accoun
 {
 }
 
-void StateUpload::handle(const QString& state, const QByteArray& bytes, Answer answer)
+void StateUpload::handle(const QString& text, const QByteArray& bytes, Answer answer)
 {
-    if (!is_state_text(state)) return answer(error_page(400, "Невірний стан гри."));
-    const int type = state_game_type(state);
-    const int status = state_game_state(state);
-    const QString code = state_game_code(state);
-    const QString path = folder_.file(server_folder(type) + code + QStringLiteral(".inf"));
-    const bool finished = status == 7 && (type == 4 || type == 7);
-    const bool invitation = status == 2 && players_of_type(type) > 1 && state_is_invitation(state);
+    const std::optional<Slot> parsed = parse_state_text(text);
+    if (!parsed) return answer(error_page(400, "Невірний стан гри."));
+    const Slot& state = *parsed;
+    const GameTypeFacts& type = game_type(state.GameType);
+    const QString path = folder_.file(type.server_folder() + state.GameCode.left(8) + QStringLiteral(".inf"));
+    const bool finished = state.GameState == 7 && type.server_records();
+    const bool invitation = state.GameState == 2 && type.players > 1 && state.is_invitation();
     auto answer_written = [path, answer = std::move(answer)](bool written) {
         if (written) return answer(done_reply());
         log_line(QStringLiteral("state: cannot write %1").arg(path));
@@ -65,16 +35,15 @@ void StateUpload::handle(const QString& state, const QByteArray& bytes, Answer a
     // These look at the state they replace, so they run alone on the file.
     answer_written(writes_.exclusive(path, [&] {
         StagedFile file(path, bytes);
-        QString previous;
+        std::optional<Slot> previous;
         if (const std::optional<FileContent> content = read_whole_file(path))
-            previous = from1251(content->bytes);
+            previous = parse_state_text(from1251(content->bytes));
         if (!file.commit()) return false;
         // A retried upload of the same invitation or of the same finished game must not count twice.
         bool done = true;
-        if (invitation &&
-            !(state_is_invitation(previous) && state_chat_key(previous) == state_chat_key(state)))
+        if (invitation && !(previous && previous->is_invitation() && previous->ChatKey == state.ChatKey))
             done = send_invitations(state);
-        if (finished && state_game_state(previous) != 7) done = enter_records(state) && done;
+        if (finished && !(previous && previous->GameState == 7)) done = enter_records(state) && done;
         if (done) return true;
         // With the previous state back, the client's retry mails the codes or enters the result again.
         if (!file.undo()) log_line(QStringLiteral("state: cannot put back the previous %1").arg(path));
@@ -82,34 +51,33 @@ void StateUpload::handle(const QString& state, const QByteArray& bytes, Answer a
     }));
 }
 
-bool StateUpload::enter_records(const QString& state)
+bool StateUpload::enter_records(const Slot& state)
 {
-    const int type = state_game_type(state);
-    const std::optional<int> score = state_score1(state);
-    if (!score || *score <= 0 || *score > 32767) return true;
-    const std::optional<int> place = records_.enter(type, RecordRow{state_name1(state), *score});
+    const int score = state.Score1;
+    const QString code = state.GameCode.left(8);
+    if (score <= 0 || score > 32767) return true;
+    const std::optional<int> place = records_.enter(state.GameType, RecordRow{state.PlayerName1, score});
     if (!place) return false;
     log_line(QStringLiteral("records: game %1 of type %2 with %3 points took place %4")
-                 .arg(state_game_code(state))
-                 .arg(type)
-                 .arg(*score)
+                 .arg(code)
+                 .arg(state.GameType)
+                 .arg(score)
                  .arg(*place));
-    if (*place > 0 && type == 7 && !db_.add_known_result(state_game_code(state), 110 - 10 * *place))
-        log_line(QStringLiteral("records: cannot note the award of game %1").arg(state_game_code(state)));
+    if (*place > 0 && game_type(state.GameType).rated && !db_.add_known_result(code, record_award(*place)))
+        log_line(QStringLiteral("records: cannot note the award of game %1").arg(code));
     return true;
 }
 
-bool StateUpload::send_invitations(const QString& state)
+bool StateUpload::send_invitations(const Slot& state)
 {
-    const int type = state_game_type(state);
-    const QString addresses[] = {state_invite_address2(state), state_invite_address3(state)};
-    const int friends = players_of_type(type) - 1;
+    const QString addresses[] = {state.InviteAddress2, state.InviteAddress3};
+    const int friends = game_type(state.GameType).players - 1;
     bool mailed = true;
     for (int i = 0; i < friends; ++i) {
         const int seat = i + 2;
         if (!is_valid_email(addresses[i])) {
             log_line(QStringLiteral("invitation: game %1, the address for seat %2 is not an e-mail address")
-                         .arg(state_game_code(state))
+                         .arg(state.GameCode.left(8))
                          .arg(seat));
             continue;
         }
@@ -118,7 +86,7 @@ bool StateUpload::send_invitations(const QString& state)
             continue;
         }
         log_line(QStringLiteral("invitation: game %1, join code mailed for seat %2")
-                     .arg(state_game_code(state))
+                     .arg(state.GameCode.left(8))
                      .arg(seat));
     }
     return mailed;

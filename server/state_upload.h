@@ -1,6 +1,7 @@
 #pragma once
 // "info.php": stores a network game's state, mails the join codes of a new invitation and enters
 // finished one-player games into the records tables.
+#include "game/state_text.h"
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
 #include "server/game_writes.h"
@@ -11,9 +12,6 @@
 #include <functional>
 
 namespace trevonia::server {
-
-// False for a text that is not a state the game could have built; nothing is written for it.
-bool is_state_text(const QString& state);
 
 class StateUpload {
 public:
@@ -27,8 +25,8 @@ public:
 
 private:
     // False when a mail or the records table could not be written.
-    bool send_invitations(const QString& state);
-    bool enter_records(const QString& state);
+    bool send_invitations(const Slot& state);
+    bool enter_records(const Slot& state);
 
     const DataFolder& folder_;
     RecordsStore& records_;

@@ -1,9 +1,9 @@
 #include "shell/app.h"
 
+#include "game/data_paths.h"
 #include "game/form2.h"
 #include "outcome/results_ui.h"
 #include "players/box_dialogs.h"
-#include "players/data_paths.h"
 #include "players/data_root.h"
 #include "players/form1.h"
 #include "players/game_menu.h"

@@ -1,6 +1,6 @@
 #include "shell/form5.h"
 
-#include "shell/settings.h"
+#include "game/settings.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 // Short game sounds. A new sound cuts off the one still playing.
+#include "game/sound_player.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -8,12 +10,12 @@ class QSoundEffect;
 
 namespace trevonia {
 
-class SoundEffects : public QObject {
+class SoundEffects : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
     explicit SoundEffects(QObject* parent = nullptr);
     // Plays a WAV file given by its full path, when game sounds are on and the file is there.
-    virtual void Play_Sound(const QString& path);
+    void Play_Sound(const QString& path) override;
     // Game sounds on or off ("Ігрові звуки" of the options).
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }

@@ -4,8 +4,8 @@
 #include "game/game_flow.h"
 #include "game/lines.h"
 #include "game/placement.h"
+#include "game/state_text.h"
 #include "players/saved_games.h"
-#include "players/slot.h"
 
 #include <QTemporaryDir>
 #include <QTest>

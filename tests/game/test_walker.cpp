@@ -1,8 +1,8 @@
 // The move check and the animation walk on tables of boards.
 #include "../support/flow_fixture.h"
 #include "game/board.h"
+#include "game/state_text.h"
 #include "game/walker.h"
-#include "players/slot.h"
 #include "random_moves.h"
 
 #include <QTest>

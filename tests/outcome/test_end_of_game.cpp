@@ -1,10 +1,10 @@
 // The end of a game: records, the reset slot, reports and awards, with a fake server and fake windows.
 #include "game/board.h"
 #include "game/network_play.h"
+#include "game/state_text.h"
 #include "outcome/end_of_game.h"
 #include "outcome/records.h"
 #include "players/saved_games.h"
-#include "players/slot.h"
 
 #include <QDir>
 #include <QFile>

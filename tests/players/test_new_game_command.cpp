@@ -3,9 +3,9 @@
 #include "fake_dialogs.h"
 #include "game/board.h"
 #include "game/game_flow.h"
+#include "game/state_text.h"
 #include "players/new_game_command.h"
 #include "players/saved_games.h"
-#include "players/slot.h"
 
 #include <QTemporaryDir>
 #include <QTest>

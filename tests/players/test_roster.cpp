@@ -1,7 +1,7 @@
 // The players file: records, the start-up check, that no stamp mismatch ever loses saved games, and that
 // a garbled file is told and kept.
 #include "../support/fake_view.h"
-#include "players/data_paths.h"
+#include "game/data_paths.h"
 #include "players/registration.h"
 #include "players/roster.h"
 #include "players/saved_games.h"

@@ -2,13 +2,13 @@
 // file reads as.
 #include "fake_dialogs.h"
 #include "game/board.h"
-#include "players/data_paths.h"
+#include "game/data_paths.h"
+#include "game/state_text.h"
 #include "players/data_root.h"
 #include "players/record_file.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"
-#include "players/slot.h"
 #include "players/text1251.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "game/clock.h"
 #include "game/random_source.h"
 #include "outcome/records.h"
-#include "players/data_paths.h"
+#include "game/data_paths.h"
 #include "players/file_lock.h"
 #include "players/registration.h"
 #include "players/roster.h"

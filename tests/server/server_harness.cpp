@@ -258,9 +258,10 @@ QString state_text(const SampleState& sample)
 {
     const bool multi = sample.gameType != 4 && sample.gameType != 7;
     QString text = QString::number(sample.gameType) + (multi ? QStringLiteral("0") : QStringLiteral("1")) +
-                   QString::number(sample.gameState) + QStringLiteral("12") + QStringLiteral("123") +
-                   QStringLiteral("000") + QStringLiteral("1111") + sample.board + sample.board +
-                   QStringLiteral("13.12.2026") + QStringLiteral("12:34:56") + QStringLiteral("110");
+                   QString::number(sample.gameState) + (multi ? QStringLiteral("12") : QStringLiteral("11")) +
+                   QStringLiteral("123") + QStringLiteral("000") + QStringLiteral("1111") + sample.board +
+                   sample.board + QStringLiteral("13.12.2026") + QStringLiteral("12:34:56") +
+                   QStringLiteral("110");
     text +=
         right_aligned(QLatin1Char(' ') + QString::number(sample.score1), 6) + right_aligned(sample.name1, 30);
     text += right_aligned(QStringLiteral(" 0"), 6) + right_aligned(QStringLiteral(" "), 30);

@@ -92,6 +92,16 @@ void ServerAttacks::malformed_requests_change_nothing_data()
     QTest::newRow("type not a digit") << info(code_escaped(QLatin1Char('X') + good.mid(1))) << 400;
     QTest::newRow("board not digits")
         << info(with(safe_game(), [](SampleState& s) { s.board[4] = u'x'; })) << 400;
+    // Fields the game could never have written, which a client reading the state back would choke on.
+    QTest::newRow("board colour 7") << info(with(safe_game(), [](SampleState& s) { s.board[4] = u'7'; }))
+                                    << 400;
+    QTest::newRow("turn of a third player in a two-player game")
+        << info(code_escaped(good.left(4) + u'3' + good.mid(5))) << 400;
+    QTest::newRow("31 February") << info(code_escaped(good.left(75) + QStringLiteral("31.02.2026") +
+                                                      good.mid(85)))
+                                 << 400;
+    QTest::newRow("invitation whose code does not end in its key")
+        << info(code_escaped(good.left(272) + QStringLiteral("ABCDKEY1"))) << 400;
     QTest::newRow("dots in the code")
         << info(with(safe_game(), [](SampleState& s) { s.gameCode = QStringLiteral("../../AB"); })) << 400;
     QTest::newRow("slashes in the code")

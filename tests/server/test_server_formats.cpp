@@ -1,9 +1,9 @@
 // The texts the server shares with the game: records table, chat line, account request and file,
 // the fields of a state text and the join code.
+#include "game/state_text.h"
 #include "net/account_text.h"
 #include "net/chat_line.h"
 #include "net/join_code.h"
-#include "net/state_fields.h"
 #include "outcome/records_text.h"
 
 #include <QTest>
@@ -288,43 +288,47 @@ void ServerFormats::account_file_fields()
 void ServerFormats::state_fields_and_join_codes()
 {
     // Positions 1-96, then score and name of player 1, then the rest up to the addresses.
-    QString head = QStringLiteral("6021123000111") + QString(62, QLatin1Char('0')) +
+    QString head = QStringLiteral("602112300011111") + QString(60, QLatin1Char('0')) +
                    QStringLiteral("13.12.202612:00:00111");
     QCOMPARE(head.size(), 96);
     head += QStringLiteral("   125") + QStringLiteral("Марко").rightJustified(30) + QStringLiteral("     0") +
             QString(30, QLatin1Char(' ')) + QStringLiteral("a@b.ua").rightJustified(30) +
             QStringLiteral("     0") + QString(30, QLatin1Char(' ')) +
             QStringLiteral("c@d.ua").rightJustified(30);
-    const QString first = state_with(head, QStringLiteral("AB12CD34"), QStringLiteral("WXYZWXYZ"));
-    QCOMPARE(first.size(), StateMaxLength);
-    QCOMPARE(state_game_type(first), 6);
-    QCOMPARE(state_game_state(first), 2);
-    QCOMPARE(state_score1(first), std::optional(125));
-    QCOMPARE(state_name1(first), QStringLiteral("Марко"));
-    QCOMPARE(state_invite_address2(first), QStringLiteral("a@b.ua"));
-    QCOMPARE(state_invite_address3(first), QStringLiteral("c@d.ua"));
-    QCOMPARE(state_game_code(first), QStringLiteral("AB12CD34"));
-    QCOMPARE(state_chat_key(first), QStringLiteral("WXYZ"));
-    QVERIFY(state_is_invitation(first));
-    QCOMPARE(join_code(first, 2), QStringLiteral("AB12CD34WXY2"));
-    QCOMPARE(join_code(first, 3), QStringLiteral("AB12CD34WXY3"));
+    const QString firstText = state_with(head, QStringLiteral("AB12CD34"), QStringLiteral("WXYZWXYZ"));
+    QCOMPARE(firstText.size(), StateMaxLength);
+    const std::optional<Slot> first = parse_state_text(firstText);
+    QVERIFY(first);
+    QCOMPARE(first->GameType, 6);
+    QCOMPARE(first->GameState, 2);
+    QCOMPARE(first->Score1, 125);
+    QCOMPARE(first->PlayerName1, QStringLiteral("Марко"));
+    QCOMPARE(first->InviteAddress2, QStringLiteral("a@b.ua"));
+    QCOMPARE(first->InviteAddress3, QStringLiteral("c@d.ua"));
+    QCOMPARE(first->GameCode.left(8), QStringLiteral("AB12CD34"));
+    QCOMPARE(first->ChatKey, QStringLiteral("WXYZ"));
+    QVERIFY(first->is_invitation());
+    QCOMPARE(join_code(*first, 2), QStringLiteral("AB12CD34WXY2"));
+    QCOMPARE(join_code(*first, 3), QStringLiteral("AB12CD34WXY3"));
 
-    const QString later = state_with(head, QStringLiteral("AB12CD34"), QStringLiteral("WXYZ"));
-    QVERIFY(!state_is_invitation(later));
-    QCOMPARE(state_chat_key(later), QStringLiteral("WXYZ"));
+    const std::optional<Slot> later =
+        parse_state_text(state_with(head, QStringLiteral("AB12CD34"), QStringLiteral("WXYZ")));
+    QVERIFY(later);
+    QVERIFY(!later->is_invitation());
+    QCOMPARE(later->ChatKey, QStringLiteral("WXYZ"));
 
     // A two-player game always names seat 2.
-    QString two = first;
-    two[0] = u'5';
+    Slot two = *first;
+    two.GameType = 5;
     QCOMPARE(join_code(two, 2), QStringLiteral("AB12CD34WXY2"));
     QCOMPARE(join_code(two, 3), QStringLiteral("AB12CD34WXY2"));
 
-    QCOMPARE(state_game_type(QStringLiteral("x")), -1);
-    QCOMPARE(state_game_state(QStringLiteral("7")), -1);
-    QCOMPARE(state_score1(QString()), std::nullopt);
-    QCOMPARE(server_folder(4), QStringLiteral("internet/one/"));
-    QCOMPARE(server_folder(9), QStringLiteral("vembo/three/"));
-    QCOMPARE(server_folder(3), QString());
+    QVERIFY(!parse_state_text(QStringLiteral("x")));
+    QVERIFY(!parse_state_text(QStringLiteral("7")));
+    QVERIFY(!parse_state_text(QString()));
+    QCOMPARE(game_type(4).server_folder(), QStringLiteral("internet/one/"));
+    QCOMPARE(game_type(9).server_folder(), QStringLiteral("vembo/three/"));
+    QCOMPARE(game_type(3).server_folder(), QString());
 }
 
 void ServerFormats::code_text_data()

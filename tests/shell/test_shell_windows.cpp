@@ -3,6 +3,7 @@
 #include "../support/game_window_fixture.h"
 #include "fake_media_player.h"
 #include "game/form2.h"
+#include "game/settings.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
 #include "players/saved_games.h"
@@ -10,7 +11,6 @@
 #include "shell/form4.h"
 #include "shell/form5.h"
 #include "shell/music.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/sound_effects.h"
 

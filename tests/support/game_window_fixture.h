@@ -2,9 +2,9 @@
 // The game window with its result windows, on a temporary program folder, offline and silent.
 #include "fake_view.h"
 #include "game/board.h"
+#include "game/data_paths.h"
 #include "game/form2.h"
 #include "outcome/results_ui.h"
-#include "players/data_paths.h"
 #include "players/saved_games.h"
 #include "ui/picture_box.h"
 #include "window_helpers.h"

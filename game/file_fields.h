@@ -1,6 +1,7 @@
 #pragma once
-// Checks of the fields read back from the game's files. Anything may have happened to a file between
-// two runs, so every field is checked before the game believes it.
+// Fixed-width fields of the game's files and server texts: how they are written, and the checks of the
+// fields read back. Anything may have happened to a file between two runs, so every field is checked
+// before the game believes it.
 #include <QString>
 #include <optional>
 
@@ -17,5 +18,13 @@ bool is_date_field(const QString& text);
 bool is_time_field(const QString& text);
 // The whole text is one decimal number, a minus sign in front when negative, between the bounds.
 std::optional<int> number_field(const QString& text, int lowest, int highest);
+
+// Cut to the width and padded with spaces.
+QString right_aligned(const QString& text, int width);
+QString left_aligned(const QString& text, int width);
+// A number with a blank in front (a minus sign in its place when negative).
+QString number_text(int value);
+// The leading decimal number of a trimmed text, 0 when there is none.
+int leading_number(const QString& text);
 
 } // namespace trevonia

@@ -1,4 +1,4 @@
-#include "players/file_fields.h"
+#include "game/file_fields.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -42,6 +42,37 @@ std::optional<int> number_field(const QString& text, int lowest, int highest)
     const int value = text.toInt();
     if (value < lowest || value > highest) return std::nullopt;
     return value;
+}
+
+QString right_aligned(const QString& text, int width)
+{
+    return text.left(width).rightJustified(width, u' ');
+}
+
+QString left_aligned(const QString& text, int width)
+{
+    return text.left(width).leftJustified(width, u' ');
+}
+
+QString number_text(int value)
+{
+    return value < 0 ? QString::number(value) : QStringLiteral(" %1").arg(value);
+}
+
+int leading_number(const QString& text)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    long long value = 0;
+    int digits = 0;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        value = value * 10 + text[i++].digitValue();
+        if (value > 1000000000) value = 1000000000;
+        ++digits;
+    }
+    if (digits == 0) return 0;
+    return static_cast<int>(negative ? -value : value);
 }
 
 } // namespace trevonia
