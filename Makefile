@@ -1,7 +1,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build run test bench install clean
+.PHONY: all setup build run test bench install clean fuzz test-sanitize
 
 all: build
 
@@ -20,10 +21,20 @@ test: build
 bench: build
 	@$(BUILD)/tests/game/bench_rules
 
+# Each fuzzer runs FUZZ_SECONDS from a copy of its seeds, in its own clang build folder (build-fuzz).
+fuzz:
+	@bash scripts/setup.sh fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-fuzz
+
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
+test-sanitize:
+	@bash scripts/setup.sh fuzz
+	@bash scripts/test-sanitize.sh build-sanitize
+
 # Installs for the current user (PREFIX=/usr/local as root for everyone).
 PREFIX ?= $(HOME)/.local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz build-sanitize

@@ -124,14 +124,10 @@ QString score_text(int score)
 
 QString clean_board_text(const QString& text)
 {
-    QString digits = text;
-    digits.remove(u' ');
-    bool ok = digits.size() == CellCount;
-    for (QChar c : digits)
-        ok = ok && c >= u'0' && c <= u'3';
-    if (ok) return digits;
+    // The game writes a blank before every cell; a board read from a slot has none, and there a blank or
+    // any other stray character is a cell of its own that reads 0: removing it would shift the cells after.
     BoardGrid b{};
-    read_board_text(digits, b);
+    read_board_text(text.size() == CellCount ? text : QString(text).remove(u' '), b);
     return board_text(b).remove(u' ');
 }
 

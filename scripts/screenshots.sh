@@ -4,6 +4,7 @@ set -euo pipefail
 build=${BUILD:-build}
 out=${1:-shots}
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh screenshots
 [ -x "$build/tests/ui/trevonia_shots" ] || bash scripts/build.sh "$build"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 mkdir -p "$out"

@@ -140,6 +140,25 @@ private slots:
         QCOMPARE(file_bytes(g.PlayerCode), first);
     }
 
+    void damaged_board_keeps_its_cells_in_place()
+    {
+        // A blank and a letter among the board digits: each is one cell that reads 0.
+        Game original = sample_game(1);
+        QString slot = build_slot(original, clock.now());
+        slot[15 + 2] = ' ';
+        slot[15 + 3] = 'x';
+        slot[45 + 4] = ' ';
+        Game g;
+        read_slot(slot, g);
+        QCOMPARE(g.Board(3, 2), Blue);
+        const QString saved = build_slot(g, clock.now());
+        Game back;
+        read_slot(saved, back);
+        QCOMPARE(back.Board, g.Board);
+        QCOMPARE(back.TurnBoard, g.TurnBoard);
+        QCOMPARE(saved.mid(15, 30), board_text(g.Board).remove(' '));
+    }
+
     void slot_bytes_match_the_layout()
     {
         Game g = sample_game(1);
