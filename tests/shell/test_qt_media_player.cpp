@@ -82,7 +82,8 @@ private slots:
     void stop_holds_the_place_and_play_carries_on()
     {
         // A whole music track: long enough that it is still playing whenever the busy machine gets
-        // round to the stop.
+        // round to the stop. The counters outlive the player, which still reports while it stops.
+        qint64 lowest = std::numeric_limits<qint64>::max(), highest = 0;
         Watched w;
         w.player.open(music_file(ProgramFolder, 1));
         w.player.play();
@@ -92,7 +93,6 @@ private slots:
         // gstreamer answers a position query mid-change with 0; the paused place settles shortly.
         QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > 0, 10000);
         const qint64 held = w.player.position();
-        qint64 lowest = std::numeric_limits<qint64>::max(), highest = 0;
         w.player.status = [&](qint64 p, qint64) {
             lowest = qMin(lowest, p);
             highest = qMax(highest, p);
