@@ -1,8 +1,8 @@
 #pragma once
 // The game window's HTTP client, Inet1: QNetworkAccessManager, waited for in a local event loop that
 // lets timers and painting run but no clicks or keys.
-#include "net/http_client.h"
 #include "game/settings.h"
+#include "net/http_client.h"
 
 #include <QNetworkAccessManager>
 #include <chrono>

@@ -2,9 +2,9 @@
 // changed by both at once, a lock held by a live window, and a lock left by a window that was killed.
 // The test binary is its own second window: started with "--window", it plays one side of a race.
 #include "game/clock.h"
+#include "game/data_paths.h"
 #include "game/random_source.h"
 #include "outcome/records.h"
-#include "game/data_paths.h"
 #include "players/file_lock.h"
 #include "players/registration.h"
 #include "players/roster.h"
