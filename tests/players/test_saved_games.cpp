@@ -19,6 +19,17 @@
 
 using namespace trevonia;
 
+// A players list of one: Марко with the given code.
+Roster roster_of_marko(const QString& code)
+{
+    Roster roster;
+    roster.RosterNames[1] = QStringLiteral("Марко");
+    roster.RosterCodes[1] = code;
+    roster.RosterDates[1] = QStringLiteral("01.01.2026");
+    roster.RosterTimes[1] = QStringLiteral("10:00:00");
+    return roster;
+}
+
 class SavedGamesTest : public QObject {
     Q_OBJECT
 
@@ -344,11 +355,7 @@ private slots:
             QFile probe(path);
             if (probe.open(QIODevice::ReadOnly)) QSKIP("Permissions do not stop this user from reading.");
         }
-        Roster roster;
-        roster.RosterNames[1] = QStringLiteral("Марко");
-        roster.RosterCodes[1] = code;
-        roster.RosterDates[1] = QStringLiteral("01.01.2026");
-        roster.RosterTimes[1] = QStringLiteral("10:00:00");
+        const Roster roster = roster_of_marko(code);
 
         FakeDialogs dialogs;
         SavedGames store(dir.path(), clock, &dialogs);
@@ -392,11 +399,7 @@ private slots:
         file[4 * 273 + 140] = '\x1b';
         write_file(code, file);
 
-        Roster roster;
-        roster.RosterNames[1] = QStringLiteral("Марко");
-        roster.RosterCodes[1] = code;
-        roster.RosterDates[1] = QStringLiteral("01.01.2026");
-        roster.RosterTimes[1] = QStringLiteral("10:00:00");
+        const Roster roster = roster_of_marko(code);
         FakeDialogs dialogs;
         SavedGames store(dir.path(), clock, &dialogs);
         Game signedIn;
