@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzzers share: the input read as the windows-1251 text the files and the server hold, and a
 // check that stops the run like a crash, so libFuzzer keeps the input that broke a promise.
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <cstdint>
 #include <cstdio>

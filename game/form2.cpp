@@ -71,7 +71,7 @@ QString pop_of(const QString& balloon)
 
 } // namespace
 
-Form2::Form2(Game& g, GameStore& store, RandomSource& random, NetworkPlay& net, SoundPlayer& sounds,
+Form2::Form2(Game& g, GameStore& store, RandomSource& random, NetworkLink& net, SoundPlayer& sounds,
              QWidget* parent)
     : QMainWindow(parent), g_(g), sounds_(sounds), flow_(g, *this, store, random, net)
 {

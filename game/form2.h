@@ -25,7 +25,7 @@ class PictureBox;
 class Form2 : public QMainWindow, public BoardView {
     Q_OBJECT
 public:
-    Form2(Game& g, GameStore& store, RandomSource& random, NetworkPlay& net, SoundPlayer& sounds,
+    Form2(Game& g, GameStore& store, RandomSource& random, NetworkLink& net, SoundPlayer& sounds,
           QWidget* parent = nullptr);
 
     GameFlow& flow() { return flow_; }

@@ -22,7 +22,7 @@ int& fee_of(Game& g, int seat)
 
 } // namespace
 
-GameFlow::GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkPlay& net)
+GameFlow::GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkLink& net)
     : g_(g), view_(view), store_(store), random_(random), net_(net)
 {
 }
@@ -148,7 +148,7 @@ void GameFlow::deselect()
 void GameFlow::Image1_Click(int index)
 {
     const int type = g_.GameType;
-    if (net_.transfer_executing()) return;
+    if (net_.busy()) return;
     if (is_network_multi_player(type) && g_.CurrentPlayer != g_.MySeat) return;
     if (moving_) return;
 
@@ -224,7 +224,7 @@ void GameFlow::accept_move()
 
 void GameFlow::Command1_Click()
 {
-    if (moving_ || net_.transfer_executing()) return;
+    if (moving_ || net_.busy()) return;
     if (is_network_multi_player(g_.GameType) && g_.CurrentPlayer != g_.MySeat) return;
     g_.Selected = false;
     view_.set_timer(GameTimer::Shake, false);

@@ -4,14 +4,14 @@
 #include "game/board_view.h"
 #include "game/game.h"
 #include "game/game_store.h"
-#include "game/network_play.h"
+#include "game/network_link.h"
 #include "game/random_source.h"
 
 namespace trevonia {
 
 class GameFlow {
 public:
-    GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkPlay& net);
+    GameFlow(Game& g, BoardView& view, GameStore& store, RandomSource& random, NetworkLink& net);
 
     void new_game();
     void Image1_Click(int index);
@@ -35,7 +35,7 @@ public:
     static constexpr int BurstPasses = 21;
 
     Game& game() { return g_; }
-    NetworkPlay& network() { return net_; }
+    NetworkLink& network() { return net_; }
     GameStore& store() { return store_; }
 
 private:
@@ -54,7 +54,7 @@ private:
     BoardView& view_;
     GameStore& store_;
     RandomSource& random_;
-    NetworkPlay& net_;
+    NetworkLink& net_;
     int walkTicksLeft_ = 0;
     int burstPass_ = 0;
     bool moving_ = false; // from an accepted move or a skip until the turn change

@@ -1,6 +1,6 @@
 #include "net/reply_text.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

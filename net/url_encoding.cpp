@@ -1,6 +1,6 @@
 #include "net/url_encoding.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 namespace trevonia {
 

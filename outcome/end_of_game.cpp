@@ -1,7 +1,7 @@
 #include "outcome/end_of_game.h"
 
 #include "game/board.h"
-#include "game/network_play.h"
+#include "game/network_link.h"
 #include "outcome/records.h"
 #include "players/saved_games.h"
 
@@ -96,7 +96,7 @@ void EndOfGame::one_player_local(const FinalScores& f)
 
 void EndOfGame::one_player_network(const FinalScores& f)
 {
-    const QString reply = net.Server_Fetch(game_type(g.GameType).records_path());
+    const QString reply = net.server_records(g.GameType);
     // A reply that is no records table is as good as none.
     if (reply.isEmpty() || !records.Parse_Server_Records(reply)) {
         ui.warn(QStringLiteral("Неможливо зберегти результати гри!"),

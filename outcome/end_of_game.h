@@ -5,7 +5,7 @@
 
 namespace trevonia {
 
-class NetworkPlay;
+class NetworkLink;
 class Records;
 class SavedGames;
 
@@ -24,7 +24,7 @@ struct EndOfGame {
     Game& g;
     SavedGames& store;
     Records& records;
-    NetworkPlay& net;
+    NetworkLink& net;
     ResultsUi& ui;
 
     void Lost();

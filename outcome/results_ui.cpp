@@ -1,7 +1,7 @@
 #include "outcome/results_ui.h"
 
 #include "game/form2.h"
-#include "game/network_play.h"
+#include "game/network_link.h"
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "players/saved_games.h"
@@ -13,7 +13,7 @@
 
 namespace trevonia {
 
-Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkPlay& net, QObject* parent)
+Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkLink& net, QObject* parent)
     : QObject(parent), form2_(form2), g_(g), store_(store), net_(net), front_(form2)
 {
     form2_.lost_handler = [this] { Lost(); };

@@ -18,7 +18,7 @@ class ResultForm;
 class Results : public QObject, public ResultsUi {
     Q_OBJECT
 public:
-    Results(Form2& form2, Game& g, SavedGames& store, NetworkPlay& net, QObject* parent = nullptr);
+    Results(Form2& form2, Game& g, SavedGames& store, NetworkLink& net, QObject* parent = nullptr);
     ~Results() override;
 
     void Lost() { EndOfGame{g_, store_, records_, net_, *this}.Lost(); }
@@ -43,7 +43,7 @@ private:
     Form2& form2_;
     Game& g_;
     SavedGames& store_;
-    NetworkPlay& net_;
+    NetworkLink& net_;
     Records records_;
     std::map<ResultKind, std::unique_ptr<ResultForm>> forms_;
     std::unique_ptr<Form10> form10_;

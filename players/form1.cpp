@@ -1,6 +1,6 @@
 #include "players/form1.h"
 
-#include "players/dialogs.h"
+#include "ui/dialogs.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"

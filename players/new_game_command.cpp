@@ -2,7 +2,7 @@
 
 #include "game/game_flow.h"
 #include "game/state_text.h"
-#include "players/dialogs.h"
+#include "ui/dialogs.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
 

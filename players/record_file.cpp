@@ -1,6 +1,6 @@
 #include "players/record_file.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "players/registration.h"
 
 #include "game/data_paths.h"
-#include "players/code_char.h"
+#include "game/code_char.h"
 #include "players/saved_games.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 namespace trevonia {
 

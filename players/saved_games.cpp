@@ -3,7 +3,7 @@
 #include "game/data_paths.h"
 #include "game/file_fields.h"
 #include "game/state_text.h"
-#include "players/dialogs.h"
+#include "ui/dialogs.h"
 #include "players/file_lock.h"
 
 #include <QFile>

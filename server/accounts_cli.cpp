@@ -1,6 +1,6 @@
 #include "server/accounts_cli.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
 #include "server/password_hash.h"

@@ -3,7 +3,7 @@
 #include "game/state_text.h"
 #include "net/chat_line.h"
 #include "net/join_code.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
 

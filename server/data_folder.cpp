@@ -3,7 +3,7 @@
 #include "game/game_types.h"
 #include "net/join_code.h"
 #include "outcome/records_text.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "server/atomic_file.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "server/query_code.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "server/records_store.h"
 
 #include "game/game_types.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
 

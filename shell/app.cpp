@@ -3,7 +3,7 @@
 #include "game/data_paths.h"
 #include "game/form2.h"
 #include "outcome/results_ui.h"
-#include "players/box_dialogs.h"
+#include "ui/box_dialogs.h"
 #include "players/data_root.h"
 #include "players/form1.h"
 #include "players/game_menu.h"

@@ -2,7 +2,7 @@
 // The program: the shared game state, the world it talks to, and the windows.
 #include "game/clock.h"
 #include "game/game.h"
-#include "game/network_play.h"
+#include "game/network_link.h"
 #include "game/random_source.h"
 #include "players/saved_games.h"
 
@@ -38,7 +38,7 @@ public:
     Clock clock;
     SeededRandom random;
     SavedGames store;
-    NetworkPlay offline;
+    NetworkLink offline;
     std::unique_ptr<SoundEffects> sounds;
     std::unique_ptr<BoxDialogs> dialogs;
     std::unique_ptr<Form2> form2;

@@ -20,7 +20,7 @@ class BoardLookTest : public QObject {
     Clock clock;
     SeededRandom random{7};
     Game g;
-    NetworkPlay offline;
+    NetworkLink offline;
     RecordingSounds sounds;
     std::unique_ptr<SavedGames> store;
     std::unique_ptr<Form2> window;

@@ -2,7 +2,7 @@
 // of the state text, and the texts that are no game.
 #include "game/board.h"
 #include "game/state_text.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "net/chat_line.h"
 #include "net/qt_http_client.h"
 #include "net/url_encoding.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "stub_http_server.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The end of a game: records, the reset slot, reports and awards, with a fake server and fake windows.
 #include "game/board.h"
-#include "game/network_play.h"
+#include "game/network_link.h"
 #include "game/state_text.h"
 #include "outcome/end_of_game.h"
 #include "outcome/records.h"
@@ -26,11 +26,11 @@ struct FakeUi : ResultsUi {
     void change_user1() override { ++changes; }
 };
 
-struct FakeServer : NetworkPlay {
+struct FakeServer : NetworkLink {
     QString table;
     QList<int> sentStates, sentScores;
     QStringList awards;
-    QString Server_Fetch(const QString&) override { return table; }
+    QString server_records(int) override { return table; }
     void Send_Game_Info(Game& g) override
     {
         sentStates << g.GameState;

@@ -1,7 +1,7 @@
 // What the start window tells about damaged files, once each: a garbled players file, a saved-games file
 // that cannot be read, and a damaged slot read again and again while the game starts.
 #include "../support/window_helpers.h"
-#include "fake_dialogs.h"
+#include "../support/fake_dialogs.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/form2.h"
@@ -9,7 +9,7 @@
 #include "players/game_menu.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 #include "ui/picture_button.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ struct Windows {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
     SeededRandom random{4};
     Game g;
-    NetworkPlay offline;
+    NetworkLink offline;
     RecordingSounds sounds;
     FakeDialogs dialogs;
     SavedGames store{dir.path(), clock, &dialogs};

@@ -1,6 +1,6 @@
 // The "Нова гра" commands of the normal types: when they ask, what No keeps, and the other players' names.
 #include "../support/flow_fixture.h"
-#include "fake_dialogs.h"
+#include "../support/fake_dialogs.h"
 #include "game/board.h"
 #include "game/game_flow.h"
 #include "game/state_text.h"

@@ -3,7 +3,7 @@
 #include "game/clock.h"
 #include "game/data_paths.h"
 #include "game/state_text.h"
-#include "players/code_char.h"
+#include "game/code_char.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"

@@ -5,7 +5,7 @@
 #include "players/registration.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // The saved-games file and its 273-character slots, byte for byte in windows-1251, and what a damaged
 // file reads as.
-#include "fake_dialogs.h"
+#include "../support/fake_dialogs.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/state_text.h"
@@ -9,7 +9,7 @@
 #include "players/roster.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The start window and the game menu, offscreen: register, play, change player, sign in from the list,
 // delete, start a two-player game with typed names and continue it after signing in again.
 #include "../support/window_helpers.h"
-#include "fake_dialogs.h"
+#include "../support/fake_dialogs.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/form2.h"
@@ -58,7 +58,7 @@ class StartWindowTest : public QObject {
         FixedClock clock{at_minute(0)};
         SeededRandom random{4};
         Game g;
-        NetworkPlay offline;
+        NetworkLink offline;
         RecordingSounds sounds;
         FakeDialogs dialogs;
         SavedGames store{dir.path(), clock};

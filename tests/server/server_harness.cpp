@@ -1,6 +1,6 @@
 #include "server_harness.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "server_harness.h"
 
 #include "net/account_text.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QFile>

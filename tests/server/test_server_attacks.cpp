@@ -2,7 +2,7 @@
 // the data folder changes.
 #include "server_harness.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QTemporaryDir>

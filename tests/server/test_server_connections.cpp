@@ -3,7 +3,7 @@
 // than GET, and requests refused before they end.
 #include "server_harness.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "server_harness.h"
 
 #include "outcome/records_text.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDateTime>
 #include <QDir>

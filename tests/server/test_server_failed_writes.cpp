@@ -6,7 +6,7 @@
 
 #include "net/account_text.h"
 #include "net/chat_line.h"
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // once the first has ended, however it ended.
 #include "server_harness.h"
 
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -17,7 +17,7 @@ struct FlowFixture {
     FakeView view;
     SavedGames store{dir.path(), clock};
     ScriptedRandom random;
-    NetworkPlay net;
+    NetworkLink net;
     GameFlow flow{g, view, store, random, net};
 };
 

@@ -25,7 +25,7 @@ struct GameWindowFixture {
     Clock clock;
     ScriptedRandom random;
     Game g;
-    NetworkPlay offline;
+    NetworkLink offline;
     RecordingSounds sounds;
     SavedGames store{dir.path(), clock};
     Form2 window{g, store, random, offline, sounds};

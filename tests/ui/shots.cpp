@@ -5,7 +5,7 @@
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
-#include "players/box_dialogs.h"
+#include "ui/box_dialogs.h"
 #include "players/form1.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     Clock clock;
     SeededRandom random(5);
     Game g;
-    NetworkPlay offline;
+    NetworkLink offline;
     SoundEffects sounds;
     sounds.setEnabled(false);
     SavedGames store(dir.path(), clock);

@@ -1,6 +1,6 @@
 #pragma once
 // Message and input boxes answered from a script, recording what the player was shown.
-#include "players/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QStringList>
 #include <deque>
@@ -37,11 +37,15 @@ public:
         return text;
     }
     void warn(const QString& line1, const QString& line2) override { warnings << line1 + '\n' + line2; }
+    void inform(const QString& line1, const QString& line2, const QString& line3 = {}) override
+    {
+        news << (line3.isEmpty() ? line1 + '\n' + line2 : line1 + '\n' + line2 + '\n' + line3);
+    }
 
     std::deque<bool> answers;         // Yes/No answers in turn
     std::deque<QString> typed;        // input box answers in turn; an empty text is a cancel
     std::function<void()> whileAsked; // runs once, at the next Yes/No question
-    QStringList questions, prompts, warnings;
+    QStringList questions, prompts, warnings, news;
     bool ranDry = false;
 };
 

@@ -1,4 +1,4 @@
-#include "players/text1251.h"
+#include "game/text1251.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #pragma once
 // The game's real message and input boxes, over whichever game window is active.
-#include "players/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace trevonia {
 
@@ -9,6 +9,7 @@ public:
     bool ask_yes_no(const QString& text) override;
     QString ask_text(const QString& prompt) override;
     void warn(const QString& line1, const QString& line2) override;
+    void inform(const QString& line1, const QString& line2, const QString& line3 = {}) override;
 };
 
 } // namespace trevonia

@@ -1,4 +1,4 @@
-#include "players/code_char.h"
+#include "game/code_char.h"
 
 namespace trevonia {
 

@@ -1,4 +1,4 @@
-#include "players/box_dialogs.h"
+#include "ui/box_dialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -36,6 +36,13 @@ QString BoxDialogs::ask_text(const QString& prompt)
 void BoxDialogs::warn(const QString& line1, const QString& line2)
 {
     QMessageBox::warning(QApplication::activeWindow(), Title, line1 + '\n' + line2);
+}
+
+void BoxDialogs::inform(const QString& line1, const QString& line2, const QString& line3)
+{
+    QString text = line1 + '\n' + line2;
+    if (!line3.isEmpty()) text += '\n' + line3;
+    QMessageBox::information(QApplication::activeWindow(), Title, text);
 }
 
 } // namespace trevonia

@@ -14,6 +14,8 @@ public:
     virtual QString ask_text(const QString& prompt) = 0;
     // A message titled "Увага!": two lines, the trouble and what to do about it.
     virtual void warn(const QString& line1, const QString& line2) = 0;
+    // A message titled "Увага!" that reports news rather than trouble; the third line may be empty.
+    virtual void inform(const QString& line1, const QString& line2, const QString& line3 = {}) = 0;
 };
 
 } // namespace trevonia
