@@ -1,15 +1,14 @@
 #include "players/form1.h"
 
-#include "ui/dialogs.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"
+#include "ui/dialogs.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -88,7 +87,6 @@ Form1::Form1(Game& g, SavedGames& store, const Clock& clock, RandomSource& rando
         auto* button = new PictureButton(Image2(NormalFace[k]), Image2(LitFace[k]), this);
         button->setObjectName(QStringLiteral("Command1_%1").arg(k));
         button->setTwips(ButtonLeft[k], ButtonTop[k], 1215, 495);
-        button->installEventFilter(this);
         connect(button, &QAbstractButton::clicked, this, [this, k] { Command1_Click(k); });
         Command1[k] = button;
         buttons << button;
@@ -148,17 +146,7 @@ void Form1::fill_list()
 
 void Form1::set_button_enabled(int k, bool on)
 {
-    PictureButton* button = Command1[k];
-    if (!button) return;
-    button->setEnabled(on);
-    // A stone slab cannot grey itself out; fading it tells the player it does nothing yet.
-    if (on) {
-        button->setGraphicsEffect(nullptr);
-    } else if (!button->graphicsEffect()) {
-        auto* fade = new QGraphicsOpacityEffect(button);
-        fade->setOpacity(0.45);
-        button->setGraphicsEffect(fade);
-    }
+    if (PictureButton* button = Command1[k]) button->setEnabled(on);
 }
 
 void Form1::Command1_Click(int k)
@@ -285,9 +273,6 @@ void Form1::showEvent(QShowEvent* event)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && event->type() == QEvent::MouseButtonPress) Text1->clear();
-    // A faded button takes no part in the hover rule: it neither lights up nor clicks.
-    if (auto* button = qobject_cast<PictureButton*>(watched); button && !button->isEnabled())
-        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +34,7 @@ void PictureButton::setTwips(int left, int top, int width, int height)
 
 void PictureButton::hoverOn()
 {
+    if (!isEnabled()) return;
     if (!lit_) {
         lit_ = true;
         update();
@@ -66,6 +68,21 @@ void PictureButton::enterEvent(QEnterEvent* event)
 {
     hoverOn();
     QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        // A stone slab cannot grey itself out; fading it tells the player it does nothing yet.
+        if (isEnabled()) {
+            setGraphicsEffect(nullptr);
+        } else if (!graphicsEffect()) {
+            auto* fade = new QGraphicsOpacityEffect(this);
+            fade->setOpacity(0.45);
+            setGraphicsEffect(fade);
+        }
+    }
+    QAbstractButton::changeEvent(event);
 }
 
 PictureBackground::PictureBackground(QWidget* parent) : PictureBox(parent)

@@ -25,7 +25,8 @@ public:
     void setTwips(int left, int top, int width, int height);
     bool isLit() const { return lit_; }
     const QString& currentFace() const { return lit_ ? litFace_ : normalFace_; }
-    // The mouse is over the button: light up, and click unless already clicked this visit.
+    // The mouse is over the button: light up, and click unless already clicked this visit. A disabled
+    // button is faded and takes no part in the rule.
     void hoverOn();
     void putOut();
 
@@ -33,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString normalFace_, litFace_;

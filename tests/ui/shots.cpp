@@ -2,10 +2,12 @@
 // Usage: trevonia_shots OUTPUT_FOLDER (run under a real X server, see scripts/screenshots.sh).
 #include "game/board.h"
 #include "game/form2.h"
+#include "net/form11.h"
+#include "net/form12.h"
+#include "net/form13.h"
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
-#include "ui/box_dialogs.h"
 #include "players/form1.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
@@ -14,6 +16,7 @@
 #include "shell/form5.h"
 #include "shell/options.h"
 #include "shell/sound_effects.h"
+#include "ui/box_dialogs.h"
 #include "ui/picture_box.h"
 #include "ui/theme.h"
 
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,5 +198,22 @@ int main(int argc, char** argv)
     save(&form4, out, "rules");
     Form5 form5(&form2);
     save(&form5, out, "developers");
+
+    Form11 form11(&form2);
+    save(&form11, out, "network-choice");
+    Form12 form12(&form2);
+    form12.prepare(5);
+    save(&form12, out, "network-invite-two");
+    form12.prepare(9);
+    QTest::mouseClick(form12.Text1, Qt::LeftButton);
+    QTest::keyClicks(form12.Text1, QStringLiteral("taras.kvitka@ukr.net"));
+    form12.Timer1_Timer();
+    form12.setFocus(); // no box selected in the picture
+    save(&form12, out, "network-invite-three");
+    Form13 form13(&form2);
+    form13.prepare(8);
+    QTest::keyClicks(form13.Text1, QStringLiteral("shot0001k7q2"));
+    form13.Timer1_Timer();
+    save(&form13, out, "network-join");
     return 0;
 }

@@ -62,6 +62,29 @@ private slots:
         QVERIFY(!Hover::HoverSoundPlayed);
         Hover::play_click = nullptr;
     }
+
+    void a_disabled_button_is_faded_and_silent()
+    {
+        int clicks = 0;
+        Hover::play_click = [&] { ++clicks; };
+        Hover::HoverSoundPlayed = false;
+        QWidget window;
+        auto* button = new PictureButton(QStringLiteral("btn_next"), QStringLiteral("btn_next_lit"), &window);
+        button->setEnabled(false);
+        QVERIFY(button->graphicsEffect());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(button, &enter);
+        move_over(button);
+        QVERIFY(!button->isLit());
+        QCOMPARE(clicks, 0);
+        QVERIFY(!Hover::HoverSoundPlayed);
+        button->setEnabled(true);
+        QVERIFY(!button->graphicsEffect());
+        move_over(button);
+        QVERIFY(button->isLit());
+        QCOMPARE(clicks, 1);
+        Hover::play_click = nullptr;
+    }
 };
 
 QTEST_MAIN(PictureButtonTest)

@@ -10,7 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True   # keep the tree free of __pycache__
 
-MODULES = ['game_window', 'start_window', 'windows']
+MODULES = ['game_window', 'start_window', 'windows', 'network_windows']
 
 CMAKE = '''# Every picture of the game, compiled in as :/art/NAME.svg.
 # Written by art/gen/make_all.py; rerun it after adding a picture.

@@ -4,6 +4,9 @@ the three prompts."""
 from kit import (SERIF, Svg, Rng, Grain, f, poly, smooth_closed, smooth_open, rough_rect_pts, speck, dot,
                  shade, jitter, stone_wall, wood_board, nail, balloon, HAND)
 
+# Width of the wide button slabs, in pixels.
+WIDE = 150
+
 DARK_STONE = ['#6b655c', '#625d55', '#716a60', '#5d5850', '#686157', '#57534c']
 
 
@@ -72,34 +75,35 @@ def make_title():
     return svg.save('title.svg')
 
 
-def slab(svg, rng, lit):
-    """The stone face of a button inside 81x33, leaving 3 px for the glow."""
-    pts = rough_rect_pts(rng, 3, 3, 75, 27, 0.5, (3, 5), step=10)
+def slab(svg, rng, lit, w=81):
+    """The stone face of a button inside w x 33, leaving 3 px for the glow."""
+    pts = rough_rect_pts(rng, 3, 3, w - 6, 27, 0.5, (3, 5), step=10)
     d = smooth_closed(pts)
     if lit:
-        for w, op in ((6, 0.18), (4, 0.3), (2.4, 0.55)):
-            svg.path(d, stroke='#ffcf5a', sw=w, op=op)
+        for sw, op in ((6, 0.18), (4, 0.3), (2.4, 0.55)):
+            svg.path(d, stroke='#ffcf5a', sw=sw, op=op)
     else:
         svg.path(d, fill='#000000', op=0.55, extra=' transform="translate(1 1.5)"')
     # light enough stone that the carved word reads at 4.5:1 where it is cut
     top, bot = ('#d6cebe', '#968d7f') if lit else ('#b5ae9f', '#7c766b')
     svg.path(d, fill=svg.lin([(0, top), (1, bot)]))
     g = Grain()
-    for _ in range(110):
-        px, py = rng.u(6, 75), rng.u(6, 27)
+    for _ in range(110 * (w - 6) // 75):
+        px, py = rng.u(6, w - 6), rng.u(6, 27)
         g.add(('#1e1a16', None, None, 0.35) if rng.chance(0.55) else ('#ffffff', None, None, 0.25),
               speck(rng, px, py, rng.u(0.5, 1.3)))
     g.flush(svg)
     # bevel: lit top and left, shadowed bottom and right
-    svg.path('M5 28.5L5 7Q5 4.5 7.5 4.5L74 4.5', stroke='#ffffff', sw=1.2, op=0.5 if lit else 0.35)
-    svg.path('M76.5 7L76.5 26Q76.5 28.5 74 28.5L7 28.5', stroke='#000000', sw=1.2, op=0.4)
+    svg.path('M5 28.5L5 7Q5 4.5 7.5 4.5L%s 4.5' % f(w - 7), stroke='#ffffff', sw=1.2, op=0.5 if lit else 0.35)
+    svg.path('M%s 7L%s 26Q%s 28.5 %s 28.5L7 28.5' % (f(w - 4.5), f(w - 4.5), f(w - 4.5), f(w - 7)),
+             stroke='#000000', sw=1.2, op=0.4)
     svg.path(d, stroke='#ffe08a' if lit else '#2a2520', sw=1.1 if lit else 0.9)
 
 
-def carve_text(svg, s, lit, size=17):
+def carve_text(svg, s, lit, size=17, w=81):
     # carved letters: a pale lower lip, a dark cut
-    svg.text(40.5, 23.3, s, size, '#ffffff', family=SERIF, weight='bold', op=0.5 if lit else 0.35)
-    svg.text(40.5, 22.3, s, size, '#2a1d12' if lit else '#231d18', family=SERIF, weight='bold')
+    svg.text(w / 2, 23.3, s, size, '#ffffff', family=SERIF, weight='bold', op=0.5 if lit else 0.35)
+    svg.text(w / 2, 22.3, s, size, '#2a1d12' if lit else '#231d18', family=SERIF, weight='bold')
 
 
 def make_buttons():
@@ -121,6 +125,15 @@ def make_buttons():
                 svg.path(cross, fill='#000000', op=0.45, extra=' transform="translate(0.8 1.2)"')
                 svg.path(cross, fill='#ff3b2a' if lit else '#c81e14', stroke='#5a0a05', sw=1.2)
                 svg.path('M31.5 9.5L40.5 15', stroke='#ffffff', sw=1, op=0.45)
+            svg.save('btn_%s%s.svg' % (name, '_lit' if lit else ''))
+    # the network windows' buttons carry longer words: wider slabs of the same stone
+    for k, (name, label, title) in enumerate([('invite', 'Запросити', 'Кнопка «Запросити»'),
+                                              ('join', 'Приєднатися', 'Кнопка «Приєднатися»')]):
+        for lit in (False, True):
+            svg = Svg(WIDE, 33, title)
+            rng = Rng(8820 + k)
+            slab(svg, rng, lit, WIDE)
+            carve_text(svg, label, lit, 16, WIDE)
             svg.save('btn_%s%s.svg' % (name, '_lit' if lit else ''))
 
 
