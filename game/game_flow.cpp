@@ -92,13 +92,13 @@ void GameFlow::new_game()
     const bool restored = state == 1 || state == 2;
     if (restored) {
         store_.Read_Game(g_);
+        const bool poll = is_network_multi_player(type);
+        view_.set_timer(GameTimer::Poll, poll);
+        view_.set_timer(GameTimer::Chat, poll);
         if (is_network_one_player(type)) {
             if (!net_.Read_Game_Internet(g_)) return;
             copy_playable(g_.TurnBoard, g_.Board);
         }
-        const bool poll = is_network_multi_player(type);
-        view_.set_timer(GameTimer::Poll, poll);
-        view_.set_timer(GameTimer::Chat, poll);
     }
 
     view_.arrange_for_players(players_of(type));

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 namespace trevonia {
 
@@ -72,8 +73,10 @@ void NetworkGame::wait_for_transfer()
     if (!http_.executing() || http_.guard().busy()) return;
     const WaitGuard::Hold hold(http_.guard());
     QDeadlineTimer deadline(TransferTimeout);
+    QTimer wake; // the deadline is looked at even when nothing else happens
+    wake.start(50);
     while (http_.executing() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (http_.executing()) http_.cancel();
 }
 
@@ -99,8 +102,8 @@ void NetworkGame::Timer5_Timer()
 void NetworkGame::Send_Game_Info(Game& g)
 {
     const GameTypeFacts& type = game_type(g.GameType);
-    Slot state = slot_of(g, clock_.now());
     if (!type.network) return;
+    Slot state = slot_of(g, clock_.now());
     if (type.network_multi_player()) state.MySeat = 0;
     // A one-player game is the player's own: a fresh slot's placeholder code must not name it.
     if (type.players == 1) state.GameCode = g.PlayerCode;
@@ -114,9 +117,9 @@ void NetworkGame::Send_Game_Info(Game& g)
     view_.repaint_now();
 }
 
-std::optional<Slot> NetworkGame::read_state(const QString& gameCode, bool* noReply)
+std::optional<Slot> NetworkGame::read_state(int gameType, const QString& gameCode, bool* noReply)
 {
-    const GameTypeFacts& type = game_type(g_.GameType);
+    const GameTypeFacts& type = game_type(gameType);
     if (!type.network || !names_server_game(gameCode)) return std::nullopt;
     const FetchReply reply =
         http_.fetch(type.server_folder() + gameCode + QStringLiteral(".inf"), FetchMode::Text);
@@ -125,7 +128,7 @@ std::optional<Slot> NetworkGame::read_state(const QString& gameCode, bool* noRep
     if (noReply) *noReply = reply.body.isEmpty();
     // A page, a cut or damaged text, another type's game or another game: the local state stays.
     std::optional<Slot> state = parse_state_text(reply.body);
-    if (!state || state->GameType != g_.GameType || state->GameCode.left(8) != gameCode) return std::nullopt;
+    if (!state || state->GameType != gameType || state->GameCode.left(8) != gameCode) return std::nullopt;
     return state;
 }
 
@@ -148,7 +151,7 @@ bool NetworkGame::Read_Game_Internet(Game& g)
     store_.Read_Game(g);
     const QString code = is_one_player(g.GameType) || g.MySeat == 1 ? g.PlayerCode : g.GameCode;
     bool noReply = false;
-    std::optional<Slot> state = read_state(code, &noReply);
+    std::optional<Slot> state = read_state(g.GameType, code, &noReply);
     if (noReply) {
         dialogs_.warn(QStringLiteral("Неможливо прочитати результати гри!"),
                       QStringLiteral("Перевірте з'єднання з Інтернет або почніть гру знову..."));
@@ -165,7 +168,7 @@ bool NetworkGame::take_server_state(Game& g)
 {
     previousSlot_ = g.SaveSlots[g.GameType];
     if (!is_network_multi_player(g.GameType)) return false;
-    const std::optional<Slot> state = read_state(g.GameCode.left(8));
+    const std::optional<Slot> state = read_state(g.GameType, g.GameCode.left(8));
     if (!state) return false;
     restore_server_state(*state, g, false);
     return true;
@@ -178,7 +181,7 @@ void NetworkGame::Read_Game_Internet_Only(Game& g)
 
 bool NetworkGame::Read_Game_Internet_Only1(const QString& joinGameCode, const QString& joinKey)
 {
-    const std::optional<Slot> state = read_state(joinGameCode);
+    const std::optional<Slot> state = read_state(g_.GameType, joinGameCode);
     if (!state || state->ChatKey.left(3) != joinKey.left(3)) return false;
     restore_server_state(*state, g_, true);
     return true;
@@ -363,8 +366,8 @@ void NetworkGame::place_first_balloons(int players)
 
 JoinResult NetworkGame::join(const QString& code)
 {
+    if (code.size() != 12) return JoinResult::BadLength;
     const QString joinCode = code.toUpper();
-    if (joinCode.size() != 12) return JoinResult::BadLength;
     const QString joinGameCode = joinCode.left(8);
     const QString joinKey = joinCode.mid(8);
     // Only a code can name a file on the server.

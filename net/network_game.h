@@ -72,10 +72,10 @@ public:
     HttpClient& http() { return http_; }
 
 private:
-    // The server's state of game `gameCode` of the current type; nothing when there is no reply, or the
-    // reply is a page, another game or not a state at all.
-    // `noReply` tells an empty reply (no connection) from a page or a damaged state.
-    std::optional<Slot> read_state(const QString& gameCode, bool* noReply = nullptr);
+    // The server's state of game `gameCode` of the type; nothing when there is no reply, or the reply is
+    // a page, another game or not a state at all. `noReply` tells an empty reply (no connection) from a
+    // page or a damaged state.
+    std::optional<Slot> read_state(int gameType, const QString& gameCode, bool* noReply = nullptr);
     // Read_Game_Internet_Only; true when a server state was taken.
     bool take_server_state(Game& g);
     // The server's state replaces the current one; the local seat stays, and the board cells too unless

@@ -3,6 +3,7 @@
 #include "net_fixture.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace trevonia;
 
@@ -53,6 +54,7 @@ private slots:
     void ticks_inside_a_wait_leave_the_turn_alone_data();
     void ticks_inside_a_wait_leave_the_turn_alone();
     void busy_label_blinks_while_the_server_is_busy();
+    void waiting_for_a_transfer_holds_the_ticks_back();
 };
 
 void MovePoller::one_tick_data()
@@ -376,6 +378,27 @@ void MovePoller::busy_label_blinks_while_the_server_is_busy()
     }
     f.net.Timer5_Timer();
     QVERIFY(!f.netView.busyLabel);
+}
+
+void MovePoller::waiting_for_a_transfer_holds_the_ticks_back()
+{
+    NetFixture f(5);
+    f.save_local(local_state(), 2);
+    f.reply_state(moved_state());
+    f.http.running = true;
+    bool ticked = false;
+    QTimer::singleShot(0, [&] {
+        f.net.Timer6_Timer();
+        f.net.Timer7_Timer();
+        ticked = true;
+        f.http.running = false; // the transfer ends
+    });
+    f.net.wait_for_transfer();
+    QVERIFY(ticked);
+    QVERIFY(f.http.requests.isEmpty());
+    QCOMPARE(f.http.cancels, 0);
+    QVERIFY(!f.view.running(GameTimer::Walk));
+    QVERIFY(!f.guard.busy());
 }
 
 QTEST_GUILESS_MAIN(MovePoller)

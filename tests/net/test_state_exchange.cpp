@@ -37,6 +37,8 @@ private slots:
     void a_chat_key_stays_with_its_game_data();
     void a_chat_key_stays_with_its_game();
     void every_1251_character_reaches_the_server_unchanged();
+    void server_records_data();
+    void server_records();
 };
 
 void StateExchange::an_upload_carries_the_state_data()
@@ -274,6 +276,29 @@ void StateExchange::every_1251_character_reaches_the_server_unchanged()
     QVERIFY2(wire.match(path.mid(QStringLiteral("add_msg.php?Code=").size())).hasMatch(), qPrintable(path));
     QCOMPARE(code_value(path),
              build_chat_line({5, 2, InviterCode, QStringLiteral("K3Y"), f.g.PlayerName2, all.trimmed()}));
+}
+
+void StateExchange::server_records_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Internet, one player") << 4 << QStringLiteral("internet/one/records.dat");
+    QTest::newRow("rated, one player") << 7 << QStringLiteral("vembo/one/records.dat");
+    QTest::newRow("normal, one player") << 1 << QString();
+    QTest::newRow("Internet, two players") << 5 << QString();
+}
+
+void StateExchange::server_records()
+{
+    QFETCH(int, type);
+    QFETCH(QString, path);
+    NetFixture f(type, 1);
+    f.http.reply_text(path, QStringLiteral("table"));
+    QCOMPARE(f.net.server_records(type), path.isEmpty() ? QString() : QStringLiteral("table"));
+    QCOMPARE(f.paths(), path.isEmpty() ? QStringList{} : QStringList{path});
+    // No reply reads as no table.
+    f.http.replies.clear();
+    QCOMPARE(f.net.server_records(type), QString());
 }
 
 QTEST_GUILESS_MAIN(StateExchange)
