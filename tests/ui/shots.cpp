@@ -5,7 +5,6 @@
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
-#include "ui/box_dialogs.h"
 #include "players/form1.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
@@ -14,6 +13,7 @@
 #include "shell/form5.h"
 #include "shell/options.h"
 #include "shell/sound_effects.h"
+#include "ui/box_dialogs.h"
 #include "ui/picture_box.h"
 #include "ui/theme.h"
 
@@ -162,6 +162,18 @@ int main(int argc, char** argv)
     g.CurrentPlayer = 2;
     form2.redraw();
     save(&form2, out, "game-three-players");
+
+    // The same board as a three-player Internet game: the chat under it and the busy label blinking.
+    g.GameType = 6;
+    form2.redraw();
+    form2.set_chat_controls_visible(true);
+    form2.set_send_enabled(true);
+    form2.show_chat_page(QStringLiteral("<p><b>Тревонія:</b> Оксана запрошує до гри!</p>"
+                                        "<p><b>Тарас:</b> Добрий вечір! Граю синіми.</p>"
+                                        "<p><b>Ґанна:</b> Я тут, почнімо.</p>"));
+    form2.set_busy_label_visible(true);
+    save(&form2, out, "game-internet-chat");
+    form2.set_busy_label_visible(false);
 
     const FinalScores f{41,
                         37,
