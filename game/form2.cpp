@@ -4,10 +4,12 @@
 #include "game/data_paths.h"
 #include "game/settings.h"
 #include "game/state_text.h"
+#include "ui/dialogs.h"
 #include "ui/lettering.h"
 #include "ui/picture_box.h"
 #include "ui/twips.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 namespace trevonia {
 
@@ -68,6 +71,14 @@ QString pop_of(const QString& balloon)
     QString pop = balloon;
     return pop.replace(QLatin1String("balloon_"), QLatin1String("pop_"));
 }
+
+// The chat page comes from the server: it shows its text and nothing else, and reads no file or
+// picture from this computer, whatever its tags name.
+class ChatView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
 
 } // namespace
 
@@ -189,16 +200,19 @@ void Form2::build_controls()
     Command1->setFont(slab);
     connect(Command1, &QPushButton::clicked, this, [this] { flow_.Command1_Click(); });
 
-    WebBrowser1 = new QTextBrowser(client);
+    WebBrowser1 = new ChatView(client);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(twips_rect(120, 7560, 8655, 1335));
-    WebBrowser1->setOpenExternalLinks(true);
+    WebBrowser1->setOpenLinks(false);
+    WebBrowser1->setOpenExternalLinks(false);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &Form2::open_link);
     Text1 = new QLineEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips_rect(8880, 7560, 3015, 615));
     Command2 = new QPushButton(QStringLiteral("Відіслати"), client);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(twips_rect(8880, 8280, 3015, 375));
+    connect(Command2, &QPushButton::clicked, this, [this] { emit sendClicked(Text1->text()); });
     Label6 = make_label(QStringLiteral("Label6"), QStringLiteral("Обмін даними з ігровим сервером..."),
                         twips_rect(8880, 8700, 3015, 255));
     Label6->setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
@@ -218,6 +232,10 @@ void Form2::build_controls()
     });
     connect(Timers[2], &QTimer::timeout, this, [this] { flow_.Timer2_Timer(); });
     connect(Timers[3], &QTimer::timeout, this, [this] { flow_.Timer3_Timer(); });
+    connect(Timers[4], &QTimer::timeout, this, &Form2::commentTick);
+    connect(Timers[5], &QTimer::timeout, this, &Form2::busyTick);
+    connect(Timers[6], &QTimer::timeout, this, &Form2::pollTick);
+    connect(Timers[7], &QTimer::timeout, this, &Form2::chatTick);
     connect(Timers[8], &QTimer::timeout, this, [this] { flow_.burst_pass(); });
     Timers[4]->start();
 }
@@ -233,103 +251,94 @@ void Form2::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-QMenu* Form2::add_menu(QMenu* parent, const QString& name, const QString& caption)
+namespace {
+
+QMenu* add_menu(QMenuBar* bar, QMenu* parent, const char* name, const QString& caption)
 {
-    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    menus_.insert(name, menu);
-    items_.insert(name, menu->menuAction());
+    QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
 }
 
-QAction* Form2::add_item(QMenu* menu, const QString& name, const QString& caption)
+QAction* add_item(QMenuBar* bar, QMenu* menu, const char* name, const QString& caption)
 {
-    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-    action->setObjectName(name);
-    items_.insert(name, action);
+    QAction* action = menu ? menu->addAction(caption) : bar->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    // Off until the command behind it is wired up.
+    action->setEnabled(false);
     return action;
 }
 
-QAction* Form2::menuItem(const QString& name) const
-{
-    return items_.value(name);
-}
+} // namespace
 
 void Form2::build_menu()
 {
-    QMenu* game = add_menu(nullptr, QStringLiteral("game_game"), QStringLiteral("Гра"));
+    QMenuBar* bar = menuBar();
+    QMenu* game = add_menu(bar, nullptr, "game_game", QStringLiteral("Гра"));
     const char* const kinds[] = {"normal", "internet", "vembo"};
     const char* const newGroups[] = {"Звичайна", "Інтернет-гра", "vembo-гра!"};
     const char* const continueGroups[] = {"Звичайну", "Інтернет-гра", "vembo-гру!"};
-    const char* const counts[] = {"one", "two", "three"};
     const char* const leaves[] = {"Один гравець", "Два гравці", "Три гравці"};
     for (const bool isNew : {true, false}) {
         const QString top = isNew ? QStringLiteral("new_game") : QStringLiteral("continue_game");
-        QMenu* menu = add_menu(game, isNew ? QStringLiteral("new_game1") : top,
+        QMenu* menu = add_menu(bar, game, isNew ? "new_game1" : "continue_game",
                                isNew ? QStringLiteral("Нова гра") : QStringLiteral("Продовжити гру"));
+        (isNew ? items_.new_game1 : items_.continue_menu) = menu->menuAction();
         for (int kind = 0; kind < 3; ++kind) {
-            QMenu* group = add_menu(menu, top + '_' + kinds[kind],
+            const QByteArray groupName = (top + '_' + kinds[kind]).toLatin1();
+            QMenu* group = add_menu(bar, menu, groupName.constData(),
                                     QString::fromUtf8(isNew ? newGroups[kind] : continueGroups[kind]));
+            (isNew ? items_.new_game_group : items_.continue_game_group)[kind] = group->menuAction();
+            group->menuAction()->setEnabled(false);
             for (int n = 0; n < 3; ++n) {
                 const int type = kind * 3 + n + 1;
-                QAction* item =
-                    add_item(group, top + '_' + kinds[kind] + '_' + counts[n], QString::fromUtf8(leaves[n]));
-                // Network and rated games arrive with the network layer.
-                item->setEnabled(!game_type(type).network);
-                if (!isNew)
-                    connect(item, &QAction::triggered, this, [this, type] {
-                        flow_.stop_move();
-                        g_.GameType = type;
-                        flow_.new_game();
-                    });
+                const QByteArray name = (top + '_' + game_type(type).menu_name()).toLatin1();
+                (isNew ? items_.new_game : items_.continue_game)[type] =
+                    add_item(bar, group, name.constData(), QString::fromUtf8(leaves[n]));
             }
         }
+        menu->menuAction()->setEnabled(false);
     }
-    QMenu* records = add_menu(game, QStringLiteral("records"), QStringLiteral("Рекорди"));
-    add_item(records, QStringLiteral("records_normal"), QStringLiteral("Звичайна (один гравець)"));
-    add_item(records, QStringLiteral("recoeds_internet"), QStringLiteral("Інтернет-гра (один гравець)"));
-    add_item(records, QStringLiteral("records_vembo"), QStringLiteral("vembo-гра! (один гравець)"));
-    add_item(game, QStringLiteral("game_pause"), QStringLiteral("Пауза"));
-    add_item(game, QStringLiteral("change_user"), QStringLiteral("Змінити користувача"));
-    add_item(game, QStringLiteral("account"), QStringLiteral("Дані акаунту з ") + SiteHost);
-    QAction* quit = add_item(game, QStringLiteral("end_game"), QStringLiteral("Вийти"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    items_.new_game1->setEnabled(true);
+    QMenu* records = add_menu(bar, game, "records", QStringLiteral("Рекорди"));
+    items_.records_normal =
+        add_item(bar, records, "records_normal", QStringLiteral("Звичайна (один гравець)"));
+    items_.recoeds_internet =
+        add_item(bar, records, "recoeds_internet", QStringLiteral("Інтернет-гра (один гравець)"));
+    items_.records_vembo =
+        add_item(bar, records, "records_vembo", QStringLiteral("vembo-гра! (один гравець)"));
+    items_.game_pause = add_item(bar, game, "game_pause", QStringLiteral("Пауза"));
+    items_.change_user = add_item(bar, game, "change_user", QStringLiteral("Змінити користувача"));
+    items_.account = add_item(bar, game, "account", QStringLiteral("Дані акаунту з ") + SiteHost);
+    items_.end_game = add_item(bar, game, "end_game", QStringLiteral("Вийти"));
+    // Without a shell around the window, "Вийти" at least closes it.
+    items_.end_game->setEnabled(true);
+    connect(items_.end_game, &QAction::triggered, this, &QWidget::close);
 
-    add_item(nullptr, QStringLiteral("options_game"), QStringLiteral("Опції"));
-    QMenu* help = add_menu(nullptr, QStringLiteral("dovidka_game"), QStringLiteral("Довідка"));
-    add_item(help, QStringLiteral("rules_game"), QStringLiteral("Правила гри"));
-    add_item(help, QStringLiteral("autors_game"), QStringLiteral("Розробники"));
-
-    // Items whose windows come with later work stay visible but disabled.
-    for (const char* name : {"records_normal", "recoeds_internet", "records_vembo", "game_pause",
-                             "change_user", "account", "options_game", "rules_game", "autors_game"})
-        items_.value(QString::fromLatin1(name))->setEnabled(false);
-    for (const char* kind : {"normal", "internet", "vembo"})
-        items_.value(QStringLiteral("new_game_%1").arg(kind))
-            ->setEnabled(QLatin1String(kind) == QLatin1String("normal"));
-    for (int n = 1; n <= 3; ++n)
-        items_.value(QStringLiteral("new_game_normal_") + counts[n - 1])->setEnabled(false);
+    items_.options_game = add_item(bar, nullptr, "options_game", QStringLiteral("Опції"));
+    QMenu* help = add_menu(bar, nullptr, "dovidka_game", QStringLiteral("Довідка"));
+    items_.rules_game = add_item(bar, help, "rules_game", QStringLiteral("Правила гри"));
+    items_.autors_game = add_item(bar, help, "autors_game", QStringLiteral("Розробники"));
 }
 
 void Form2::update_continue_items(const Game& g)
 {
     const auto can = continuable_types(g);
-    const char* const kinds[] = {"normal", "internet", "vembo"};
-    const char* const counts[] = {"one", "two", "three"};
     bool any = false;
     for (int kind = 0; kind < 3; ++kind) {
         bool group = false;
         for (int n = 0; n < 3; ++n) {
             const int type = kind * 3 + n + 1;
-            // Network games can be continued once the network layer is there.
-            const bool on = can[type] && !game_type(type).network;
-            items_.value(QStringLiteral("continue_game_%1_%2").arg(kinds[kind], counts[n]))->setEnabled(on);
+            // Rated games come back with the site account.
+            const bool on = can[type] && !game_type(type).rated;
+            items_.continue_game[type]->setEnabled(on);
             group = group || on;
         }
-        items_.value(QStringLiteral("continue_game_%1").arg(kinds[kind]))->setEnabled(group);
+        items_.continue_game_group[kind]->setEnabled(group);
         any = any || group;
     }
-    items_.value(QStringLiteral("continue_game"))->setEnabled(any);
+    items_.continue_menu->setEnabled(any);
 }
 
 // ---- BoardView ----------------------------------------------------------------------------------
@@ -423,7 +432,7 @@ void Form2::set_cells_enabled(bool on)
 
 void Form2::set_timer(GameTimer timer, bool on)
 {
-    QTimer* t = Timers[static_cast<int>(timer)];
+    QTimer* t = this->timer(timer);
     if (on && !t->isActive()) t->start();
     if (!on) t->stop();
     if (timer == GameTimer::Shake) place_glow();
@@ -431,7 +440,7 @@ void Form2::set_timer(GameTimer timer, bool on)
 
 bool Form2::timer_running(GameTimer timer) const
 {
-    return Timers[static_cast<int>(timer)]->isActive();
+    return this->timer(timer)->isActive();
 }
 
 int Form2::cell_left(int index) const
@@ -497,6 +506,51 @@ void Form2::set_send_enabled(bool on)
     Command2->setEnabled(on);
 }
 
+void Form2::hide_players_and_chat()
+{
+    for (Lettering* label : Label3)
+        label->hide();
+    for (int k = 31; k <= 33; ++k)
+        Image1[k]->hide();
+    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Text1), static_cast<QWidget*>(WebBrowser1)})
+        w->hide();
+}
+
+// ---- Network play -------------------------------------------------------------------------------
+
+void Form2::show_chat_page(const QString& html)
+{
+    WebBrowser1->setHtml(html);
+}
+
+void Form2::open_link(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) QDesktopServices::openUrl(url);
+}
+
+void Form2::set_busy_label_visible(bool on)
+{
+    Label6->setVisible(on);
+}
+
+bool Form2::busy_label_visible() const
+{
+    // Its own flag: the window may be hidden while the label blinks.
+    return !Label6->isHidden();
+}
+
+void Form2::repaint_now()
+{
+    repaint();
+}
+
+void Form2::clear_chat_text()
+{
+    Text1->clear();
+}
+
 void Form2::play_sound(const QString& name)
 {
     sounds_.Play_Sound(sound_file(flow_.store().program_folder(), name));
@@ -504,12 +558,12 @@ void Form2::play_sound(const QString& name)
 
 void Form2::Lost()
 {
-    if (lost_handler) lost_handler();
+    emit lost();
 }
 
 void Form2::warn(const QString& line1, const QString& line2)
 {
-    if (warn_handler) return warn_handler(line1, line2);
+    if (dialogs_) return dialogs_->warn(line1, line2);
     QMessageBox::warning(this, QStringLiteral("Увага!"), line1 + '\n' + line2);
 }
 

@@ -1,25 +1,24 @@
 #pragma once
-// The game window: the barred window with its 30 cells, previews, status labels and menu.
+// The game window: the barred window with its 30 cells, previews, status labels, chat and menu.
 #include "game/board_view.h"
 #include "game/game_flow.h"
+#include "game/game_menu_items.h"
 #include "game/sound_player.h"
-#include "ui/lettering.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
-#include <functional>
 
-class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
-class QAction;
-class QMenu;
+class QUrl;
 
 namespace trevonia {
 
+class Dialogs;
+class Lettering;
 class PictureBox;
 
 class Form2 : public QMainWindow, public BoardView {
@@ -30,6 +29,9 @@ public:
 
     GameFlow& flow() { return flow_; }
     void new_game() { flow_.new_game(); }
+    const GameMenuItems& menu_items() const { return items_; }
+    // Message boxes go through these once given; until then the window shows its own.
+    void set_dialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
     // BoardView
     void redraw() override;
@@ -48,7 +50,55 @@ public:
     void Lost() override;
     void warn(const QString& line1, const QString& line2) override;
 
-    // Controls under their window names, for the other windows and for tests.
+    // While a network game is fetched: the player labels, the previews, the skip-turn button and the
+    // chat are hidden until the game arrives.
+    void hide_players_and_chat();
+
+    // Network play
+    // The chat page's text. Its links do not navigate here: a web link opens in the browser, any
+    // other link does nothing.
+    void show_chat_page(const QString& html);
+    // Label6, "Обмін даними з ігровим сервером...".
+    void set_busy_label_visible(bool on);
+    bool busy_label_visible() const;
+    void repaint_now();
+    // After a chat line was sent; a refused line stays in the box.
+    void clear_chat_text();
+
+signals:
+    // The board has no room left: the end of the game.
+    void lost();
+    // Ticks of Timer4 (commentary), Timer5 (busy label), Timer6 (move poller) and Timer7 (chat page).
+    void commentTick();
+    void busyTick();
+    void pollTick();
+    void chatTick();
+    // "Відіслати" with the text of the chat box.
+    void sendClicked(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build_controls();
+    void build_menu();
+    void update_continue_items(const Game& g);
+    void open_link(const QUrl& url);
+    void paint_labels(int players);
+    void place_glow();
+    void show_pops();
+    QTimer* timer(GameTimer t) const { return Timers[static_cast<int>(t)]; }
+
+    Game& g_;
+    SoundPlayer& sounds_;
+    GameFlow flow_;
+    Dialogs* dialogs_ = nullptr;
+    GameMenuItems items_;
+    bool placed_ = false;
+    // The picture each bursting cell had, until its flash is shown.
+    std::array<QString, 30> bursting_;
+
+    // Controls under their window names.
     std::array<PictureBox*, 34> Image1{};
     std::array<Lettering*, 6> Label3{};
     std::array<Lettering*, 2> Label1{};
@@ -68,37 +118,6 @@ public:
     QTextBrowser* WebBrowser1 = nullptr;
     QLineEdit* Text1 = nullptr;
     std::array<QTimer*, 9> Timers{}; // Timer1..Timer7, [8] paces the burst
-    QTimer* Timer(int n) const { return Timers[n]; }
-
-    // Menu items by their names (new_game_normal_one, continue_game, records_normal, ...).
-    QAction* menuItem(const QString& name) const;
-    void update_continue_items(const Game& g);
-
-    // The end of a game; set by the program.
-    std::function<void()> lost_handler;
-    // Message boxes go through here, so tests can answer them.
-    std::function<void(const QString&, const QString&)> warn_handler;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void build_controls();
-    void build_menu();
-    QAction* add_item(QMenu* menu, const QString& name, const QString& caption);
-    QMenu* add_menu(QMenu* parent, const QString& name, const QString& caption);
-    void paint_labels(int players);
-    void place_glow();
-    void show_pops();
-
-    Game& g_;
-    SoundPlayer& sounds_;
-    GameFlow flow_;
-    QHash<QString, QAction*> items_;
-    QHash<QString, QMenu*> menus_;
-    bool placed_ = false;
-    // The picture each bursting cell had, until its flash is shown.
-    std::array<QString, 30> bursting_;
 };
 
 } // namespace trevonia

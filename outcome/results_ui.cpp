@@ -1,6 +1,7 @@
 #include "outcome/results_ui.h"
 
 #include "game/form2.h"
+#include "game/game_types.h"
 #include "game/network_link.h"
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
@@ -16,16 +17,18 @@ namespace trevonia {
 Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkLink& net, QObject* parent)
     : QObject(parent), form2_(form2), g_(g), store_(store), net_(net), front_(form2)
 {
-    form2_.lost_handler = [this] { Lost(); };
-    QAction* normal = form2_.menuItem(QStringLiteral("records_normal"));
-    normal->setEnabled(true);
-    connect(normal, &QAction::triggered, this, [this] {
+    connect(&form2_, &Form2::lost, this, &Results::Lost);
+    const GameMenuItems& items = form2_.menu_items();
+    items.records_normal->setEnabled(true);
+    connect(items.records_normal, &QAction::triggered, this, [this] {
         if (!records_.Read_Records(store_.data_root())) {
             const FileWarning w = damaged_table(store_.data_root());
             warn(w.line1, w.line2);
         }
         Show_Records(0);
     });
+    items.recoeds_internet->setEnabled(true);
+    connect(items.recoeds_internet, &QAction::triggered, this, [this] { Show_Server_Records(4); });
 }
 
 Results::~Results() = default;
@@ -62,6 +65,19 @@ void Results::Show_Records(int kind)
     f->Show_Records(records_.rows, kind);
     f->centre_on_owner();
     front_.open(f, FrontWindows::Layer::Records);
+}
+
+void Results::Show_Server_Records(int gameType)
+{
+    if (net_.busy()) net_.cancel_transfer();
+    // A reply that is no records table (a web page for a missing file) is no better than none.
+    if (!records_.Parse_Server_Records(net_.server_records(gameType))) {
+        warn(QStringLiteral("Неможливо завантажити результати!"),
+             QStringLiteral("Перевірте з'єднання з Інтернет або спробуйте повторити дану операцію дещо "
+                            "пізніше..."));
+        return;
+    }
+    Show_Records(game_type(gameType).rated ? 2 : 1);
 }
 
 void Results::open_result(const Outcome& outcome, int players)

@@ -23,6 +23,8 @@ public:
 
     void Lost() { EndOfGame{g_, store_, records_, net_, *this}.Lost(); }
     void Show_Records(int kind);
+    // The server's table of a one-player network type, or a message when none came.
+    void Show_Server_Records(int gameType);
 
     // ResultsUi
     void open_result(const Outcome& outcome, int players) override;

@@ -1,6 +1,9 @@
 #include "players/game_menu.h"
 
+#include "game/board.h"
 #include "game/form2.h"
+#include "game/game_types.h"
+#include "game/network_link.h"
 #include "players/form1.h"
 #include "players/new_game_command.h"
 
@@ -8,25 +11,61 @@
 
 namespace trevonia {
 
-GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs)
+namespace {
+
+// Rated games wait for the site account.
+bool offered(int type)
+{
+    return !game_type(type).rated;
+}
+
+} // namespace
+
+GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, NetworkLink& net, QObject* parent)
+    : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs), net_(net), items_(form2.menu_items())
 {
     for (int type = FirstGameType; type <= LastGameType; ++type) {
-        // Network games arrive with the network layer.
-        if (game_type(type).network) continue;
-        QAction* item = form2_.menuItem(QStringLiteral("new_game_") + game_type(type).menu_name());
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this, type] { new_game_command(type); });
+        connect(items_.continue_game[type], &QAction::triggered, this,
+                [this, type] { continue_game_command(type); });
+        if (!offered(type)) continue;
+        items_.new_game[type]->setEnabled(true);
+        items_.new_game_group[(type - 1) / 3]->setEnabled(true);
+        connect(items_.new_game[type], &QAction::triggered, this, [this, type] { new_game_command(type); });
     }
-    QAction* change = form2_.menuItem(QStringLiteral("change_user"));
-    change->setEnabled(true);
-    connect(change, &QAction::triggered, this, &GameMenu::change_user1);
+    items_.change_user->setEnabled(true);
+    connect(items_.change_user, &QAction::triggered, this, [this] {
+        if (net_.busy()) net_.cancel_transfer();
+        change_user1();
+    });
     form1_.open_game_window = [this] { open_game_window(); };
 }
 
 void GameMenu::new_game_command(int type)
 {
-    new_normal_game(form2_.flow(), dialogs_, type);
+    if (trevonia::new_game_command(form2_.flow(), dialogs_, net_, type) != NewGameStart::NetworkWindow)
+        return;
+    // The invitation or the join that follows saves and starts the game.
+    form2_.setEnabled(false);
+    emit networkWindowRequested(type);
+}
+
+void GameMenu::continue_game_command(int type)
+{
+    if (!is_game_type(type)) return;
+    if (net_.busy()) net_.cancel_transfer();
+    GameFlow& flow = form2_.flow();
+    // Also stops the poller: the game it polls for is being left.
+    flow.stop_move();
+    Game& g = flow.game();
+    if (game_type(type).network) {
+        // The server's copy may take a while: meanwhile the window shows an empty board and no players.
+        clear_board(g.Board);
+        form2_.hide_players_and_chat();
+        form2_.redraw();
+    }
+    g.GameType = type;
+    if (game_type(type).network) form2_.set_timer(GameTimer::Busy, true);
+    form2_.new_game();
 }
 
 void GameMenu::change_user1()

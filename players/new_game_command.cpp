@@ -1,10 +1,12 @@
 #include "players/new_game_command.h"
 
 #include "game/game_flow.h"
+#include "game/game_types.h"
+#include "game/network_link.h"
 #include "game/state_text.h"
-#include "ui/dialogs.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
+#include "ui/dialogs.h"
 
 namespace trevonia {
 
@@ -100,24 +102,29 @@ QString ask_player_name(Dialogs& dialogs, int n)
     }
 }
 
-bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type)
+NewGameStart new_game_command(GameFlow& flow, Dialogs& dialogs, NetworkLink& net, int type)
 {
-    if (!is_local(type)) return false;
+    if (!is_game_type(type) || game_type(type).rated) return NewGameStart::Kept;
+    if (net.busy()) net.cancel_transfer();
     Game& g = flow.game();
     // Whatever the saved state digit says, a game that could be continued is never thrown away unasked.
     flow.store().Load_Session_Info(g);
-    if (slot_state(g.SaveSlots[type]) != 0 && !dialogs.ask_yes_no(new_game_question(type))) return false;
+    if (slot_state(g.SaveSlots[type]) != 0 && !dialogs.ask_yes_no(new_game_question(type)))
+        return NewGameStart::Kept;
 
-    // The old game is given up: a move still walking or bursting must not finish into the new one.
+    // The old game is given up: a move still walking or bursting must not finish into the new one, and
+    // the poller must not replay the old game's moves into it.
     flow.stop_move();
 
     QString name2, name3;
-    if (players_of(type) >= 2) name2 = ask_player_name(dialogs, 2);
-    if (players_of(type) == 3) name3 = ask_player_name(dialogs, 3);
+    if (is_local(type) && players_of(type) >= 2) name2 = ask_player_name(dialogs, 2);
+    if (is_local(type) && players_of(type) == 3) name3 = ask_player_name(dialogs, 3);
     set_starting_values(g, type, name2, name3);
+    if (game_type(type).network_multi_player()) return NewGameStart::NetworkWindow;
     flow.save();
+    if (game_type(type).network) net.Send_Game_Info(g);
     flow.new_game();
-    return true;
+    return NewGameStart::Started;
 }
 
 } // namespace trevonia

@@ -8,6 +8,7 @@ namespace trevonia {
 
 class Dialogs;
 class GameFlow;
+class NetworkLink;
 
 // The words of a type in the question, e.g. "звичайна, два гравці".
 QString game_type_words(int type);
@@ -20,8 +21,14 @@ void set_starting_values(Game& g, int type, const QString& name2 = {}, const QSt
 // Asks for the name of player n until a name the game can keep is typed; cancelling asks again.
 QString ask_player_name(Dialogs& dialogs, int n);
 
-// A new game of a normal type 1..3. Asks first whenever the type's slot holds a game that could be
-// continued; false when the player keeps that game.
-bool new_normal_game(GameFlow& flow, Dialogs& dialogs, int type);
+enum class NewGameStart {
+    Kept,          // the player keeps the game in progress, or the type cannot be started here
+    Started,       // the new board is up
+    NetworkWindow, // set up for an invitation or a join, which saves and starts it; nothing saved yet
+};
+
+// "Нова гра" of a normal or Internet type 1..6. A running transfer ends first. Asks whenever the type's
+// slot holds a game that could be continued. Rated types wait for the site account and keep everything.
+NewGameStart new_game_command(GameFlow& flow, Dialogs& dialogs, NetworkLink& net, int type);
 
 } // namespace trevonia

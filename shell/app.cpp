@@ -3,13 +3,13 @@
 #include "game/data_paths.h"
 #include "game/form2.h"
 #include "outcome/results_ui.h"
-#include "ui/box_dialogs.h"
 #include "players/data_root.h"
 #include "players/form1.h"
 #include "players/game_menu.h"
 #include "players/roster.h"
 #include "shell/shell.h"
 #include "shell/sound_effects.h"
+#include "ui/box_dialogs.h"
 #include "ui/picture_button.h"
 
 #include <QMessageBox>
@@ -25,11 +25,12 @@ App::App(const QString& programFolder, QObject* parent)
 {
     store.set_dialogs(dialogs.get());
     form2 = std::make_unique<Form2>(game, store, random, offline, *sounds);
+    form2->set_dialogs(*dialogs);
     results = std::make_unique<Results>(*form2, game, store, offline);
     form1 = std::make_unique<Form1>(game, store, clock, random, *dialogs);
-    menu = std::make_unique<GameMenu>(*form1, *form2, *dialogs);
+    menu = std::make_unique<GameMenu>(*form1, *form2, *dialogs, offline);
     results->change_user = [this] { menu->change_user1(); };
-    shell = std::make_unique<Shell>(folder, random, *form2, *sounds, *results, form1.get());
+    shell = std::make_unique<Shell>(folder, random, *form2, offline, *sounds, *results, form1.get());
     set_options_and_start_music = [this] { shell->start_music(); };
     Hover::play_click = [this] { sounds->Play_Sound(sound_file(folder, QStringLiteral("blank.wav"))); };
 }

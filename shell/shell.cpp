@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "game/form2.h"
+#include "game/network_link.h"
 #include "outcome/results_ui.h"
 #include "shell/form3.h"
 #include "shell/form4.h"
@@ -16,10 +17,10 @@
 
 namespace trevonia {
 
-Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, SoundEffects& sounds,
-             Results& results, QWidget* startWindow, std::unique_ptr<MediaPlayer> musicPlayer,
-             std::unique_ptr<MediaPlayer> commentPlayer)
-    : form2_(form2), sounds_(sounds), results_(results), musicPlayer_(std::move(musicPlayer)),
+Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, NetworkLink& net,
+             SoundEffects& sounds, Results& results, QWidget* startWindow,
+             std::unique_ptr<MediaPlayer> musicPlayer, std::unique_ptr<MediaPlayer> commentPlayer)
+    : form2_(form2), net_(net), sounds_(sounds), results_(results), musicPlayer_(std::move(musicPlayer)),
       commentPlayer_(std::move(commentPlayer))
 {
     if (!musicPlayer_) musicPlayer_ = std::make_unique<QtMediaPlayer>();
@@ -41,7 +42,7 @@ Shell::Shell(const QString& programFolder, RandomSource& random, Form2& form2, S
     };
 
     wire_menu();
-    connect(form2_.Timer(4), &QTimer::timeout, this, [this] { commentary_->Timer4_Timer(); });
+    connect(&form2_, &Form2::commentTick, this, [this] { commentary_->Timer4_Timer(); });
     results_.quit = [this] { Quit_Game(); };
     form2_.installEventFilter(this);
     set_start_window(startWindow);
@@ -61,24 +62,24 @@ void Shell::set_start_window(QWidget* form1)
 
 void Shell::wire_menu()
 {
-    auto command = [this](const char* name, auto handler) {
-        QAction* item = form2_.menuItem(QString::fromLatin1(name));
+    const GameMenuItems& items = form2_.menu_items();
+    auto command = [this](QAction* item, auto handler) {
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, handler);
     };
-    command("options_game", [this] { show_options(); });
-    command("rules_game", [this] { show_rules(); });
-    command("autors_game", [this] { show_developers(); });
-    command("game_pause", [this] {
-        if (busy() && cancel_transfer) cancel_transfer();
+    command(items.options_game, [this] { show_options(); });
+    command(items.rules_game, [this] { show_rules(); });
+    command(items.autors_game, [this] { show_developers(); });
+    command(items.game_pause, [this] {
+        if (net_.busy()) net_.cancel_transfer();
         Pause_Game();
     });
     // The game window closes itself on "Вийти"; the way out goes through Quit_Game instead.
-    QAction* quit = form2_.menuItem(QStringLiteral("end_game"));
-    disconnect(quit, &QAction::triggered, &form2_, nullptr);
-    command("end_game", [this] {
-        if (busy()) return;
-        form2_.Timer(2)->stop();
+    disconnect(items.end_game, &QAction::triggered, &form2_, nullptr);
+    command(items.end_game, [this] {
+        // The request finishes first; the player tries again when it is done.
+        if (net_.busy()) return;
+        form2_.set_timer(GameTimer::Walk, false);
         Quit_Game();
     });
 }
@@ -175,16 +176,12 @@ bool Shell::eventFilter(QObject* watched, QEvent* event)
 
 bool Shell::timer_enabled(int timer) const
 {
-    return form2_.Timer(timer)->isActive();
+    return form2_.timer_running(static_cast<GameTimer>(timer));
 }
 
 void Shell::set_timer_enabled(int timer, bool on)
 {
-    QTimer* t = form2_.Timer(timer);
-    if (!on)
-        t->stop();
-    else if (!t->isActive())
-        t->start();
+    form2_.set_timer(static_cast<GameTimer>(timer), on);
 }
 
 void Shell::show_pause_box()

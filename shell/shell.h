@@ -16,6 +16,7 @@ class Form2;
 class Form3;
 class Form4;
 class Form5;
+class NetworkLink;
 class RandomSource;
 class Results;
 class SoundEffects;
@@ -24,8 +25,8 @@ class Shell : public QObject, private ShellView {
     Q_OBJECT
 public:
     // Without players given, the real MP3 players are made.
-    Shell(const QString& programFolder, RandomSource& random, Form2& form2, SoundEffects& sounds,
-          Results& results, QWidget* startWindow = nullptr,
+    Shell(const QString& programFolder, RandomSource& random, Form2& form2, NetworkLink& net,
+          SoundEffects& sounds, Results& results, QWidget* startWindow = nullptr,
           std::unique_ptr<MediaPlayer> musicPlayer = nullptr,
           std::unique_ptr<MediaPlayer> commentPlayer = nullptr);
     ~Shell() override;
@@ -50,10 +51,6 @@ public:
     Form4* form4();
     Form5* form5();
 
-    // Set by the program once the server client exists: "Пауза" cancels a running request, "Вийти"
-    // waits for it.
-    std::function<bool()> transfer_executing;
-    std::function<void()> cancel_transfer;
     // The pause box; tests answer it instead of the player.
     std::function<void()> pause_box;
     // The end of the program; tests watch it instead.
@@ -72,9 +69,10 @@ private:
 
     void wire_menu();
     void apply_options();
-    bool busy() const { return transfer_executing && transfer_executing(); }
 
     Form2& form2_;
+    // "Пауза" cancels a running server request; "Вийти" is refused while one runs.
+    NetworkLink& net_;
     SoundEffects& sounds_;
     Results& results_;
     QPointer<QWidget> startWindow_;

@@ -1,5 +1,6 @@
 // What the board shows besides the balloons: the light under the chosen balloon, and the flash a
 // bursting balloon leaves behind.
+#include "../support/form2_parts.h"
 #include "../support/window_helpers.h"
 #include "game/board.h"
 #include "game/form2.h"
@@ -38,7 +39,7 @@ class BoardLookTest : public QObject {
 
     QPoint cell_centre(int index) const
     {
-        const PictureBox* cell = window->Image1[index];
+        const PictureBox* cell = parts::Image1(*window, index);
         return QPoint(twips(cell->leftTwips() + cell->widthTwips() / 2),
                       twips(cell->topTwips() + cell->heightTwips() / 2));
     }
@@ -63,37 +64,37 @@ private slots:
 
     void glow_follows_the_chosen_balloon_only()
     {
-        QVERIFY(!window->Glow->isVisible());
+        QVERIFY(!parts::Glow(*window)->isVisible());
         const int first = cell_index(1, 1), second = cell_index(3, 1);
         window->flow().Image1_Click(first);
         QVERIFY(g.Selected);
-        QVERIFY(window->Glow->isVisible());
-        QVERIFY(qAbs(centre_of(window->Glow).x() - cell_centre(first).x()) <= 1);
-        QVERIFY(qAbs(centre_of(window->Glow).y() - cell_centre(first).y()) <= 1);
+        QVERIFY(parts::Glow(*window)->isVisible());
+        QVERIFY(qAbs(centre_of(parts::Glow(*window)).x() - cell_centre(first).x()) <= 1);
+        QVERIFY(qAbs(centre_of(parts::Glow(*window)).y() - cell_centre(first).y()) <= 1);
         // The balloon shakes in its light; the light stays put.
-        const QRect still = window->Glow->geometry();
-        QTRY_VERIFY(window->Image1[first]->leftTwips() != 1 * 990 + 2200);
-        QCOMPARE(window->Glow->geometry(), still);
+        const QRect still = parts::Glow(*window)->geometry();
+        QTRY_VERIFY(parts::Image1(*window, first)->leftTwips() != 1 * 990 + 2200);
+        QCOMPARE(parts::Glow(*window)->geometry(), still);
 
         // Another balloon of the same colour takes the choice, and the light goes with it.
         window->flow().Image1_Click(second);
-        QTRY_VERIFY(qAbs(centre_of(window->Glow).x() - cell_centre(second).x()) <= 1);
-        QVERIFY(window->Glow->isVisible());
+        QTRY_VERIFY(qAbs(centre_of(parts::Glow(*window)).x() - cell_centre(second).x()) <= 1);
+        QVERIFY(parts::Glow(*window)->isVisible());
 
         // Clicking the chosen balloon again lets it go.
         window->flow().Image1_Click(second);
         QVERIFY(!g.Selected);
-        QVERIFY(!window->Glow->isVisible());
+        QVERIFY(!parts::Glow(*window)->isVisible());
     }
 
     void no_glow_while_a_balloon_walks()
     {
         window->flow().Image1_Click(cell_index(1, 1));
-        QVERIFY(window->Glow->isVisible());
+        QVERIFY(parts::Glow(*window)->isVisible());
         window->flow().Image1_Click(cell_index(1, 3));
-        QVERIFY(!window->Glow->isVisible());
+        QVERIFY(!parts::Glow(*window)->isVisible());
         QTRY_VERIFY(g.Board(1, 3) == Red);
-        QVERIFY(!window->Glow->isVisible());
+        QVERIFY(!parts::Glow(*window)->isVisible());
     }
 
     // A burst shrinks the balloons as before, then each leaves a flash in its own colour, which
@@ -106,25 +107,25 @@ private slots:
         QTRY_VERIFY(g.Board(1, 1) == Empty);
         for (int i = 0; i < 30; ++i) {
             const bool burst = i < 3;
-            QCOMPARE(window->Pop[i]->isVisible(), burst);
+            QCOMPARE(parts::Pop(*window, i)->isVisible(), burst);
             if (!burst) continue;
-            QCOMPARE(window->Pop[i]->pictureName(), QStringLiteral("pop_red"));
-            QVERIFY((centre_of(window->Pop[i]) - cell_centre(i)).manhattanLength() <= 2);
+            QCOMPARE(parts::Pop(*window, i)->pictureName(), QStringLiteral("pop_red"));
+            QVERIFY((centre_of(parts::Pop(*window, i)) - cell_centre(i)).manhattanLength() <= 2);
         }
-        QTRY_VERIFY(!window->Pop[0]->isVisible());
-        QVERIFY(!window->Pop[1]->isVisible() && !window->Pop[2]->isVisible());
+        QTRY_VERIFY(!parts::Pop(*window, 0)->isVisible());
+        QVERIFY(!parts::Pop(*window, 1)->isVisible() && !parts::Pop(*window, 2)->isVisible());
     }
 
     // A burst given up by a new game leaves no flash on the new board.
     void a_burst_given_up_leaves_no_flash()
     {
-        QTRY_VERIFY(!window->PopTimer->isActive());
+        QTRY_VERIFY(!parts::PopTimer(*window)->isActive());
         g.Board(1, 1) = Bursting;
         window->shrink_cell(cell_index(1, 1));
         window->new_game();
         window->redraw();
-        for (PictureBox* pop : window->Pop)
-            QVERIFY(!pop->isVisible());
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(!parts::Pop(*window, i)->isVisible());
     }
 };
 

@@ -1,16 +1,49 @@
-// The game window, offscreen: a seeded one-player game played by clicking cells.
+// The game window, offscreen: its menu, a seeded one-player game played by clicking cells, and what
+// network play asks of it.
+#include "../support/fake_dialogs.h"
 #include "../support/game_window_fixture.h"
 #include "game/board.h"
 #include "game/form2.h"
+#include "game/settings.h"
 #include "players/saved_games.h"
 #include "ui/picture_box.h"
 
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 using namespace trevonia;
+
+namespace {
+
+// Stands in for the desktop's browser and whatever else would open a link.
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+QStringList captions(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* a : actions)
+        if (!a->isSeparator()) texts << a->objectName();
+    return texts;
+}
+
+} // namespace
 
 class Form2Test : public QObject {
     Q_OBJECT
@@ -37,7 +70,7 @@ class Form2Test : public QObject {
             return false;
         }
 
-        void click(int index) { QTest::mouseClick(window.Image1[index], Qt::LeftButton); }
+        void click(int index) { QTest::mouseClick(cell(index), Qt::LeftButton); }
     };
 
 private slots:
@@ -46,19 +79,216 @@ private slots:
         Fixture f;
         Form2& window = f.window;
         QCOMPARE(window.centralWidget()->size(), QSize(799, 598));
-        QCOMPARE(window.Image1[29]->leftTwips(), 8140);
-        QCOMPARE(window.Image1[29]->topTwips(), 5875);
-        QCOMPARE(window.Image1[30]->leftTwips(), 0);
-        QCOMPARE(window.Timer(1)->interval(), 100);
-        QCOMPARE(window.Timer(2)->interval(), 200);
-        QCOMPARE(window.Timer(6)->interval(), 5000);
-        QCOMPARE(window.Timer(7)->interval(), 6000);
+        QCOMPARE(f.cell(29)->leftTwips(), 8140);
+        QCOMPARE(f.cell(29)->topTwips(), 5875);
+        QCOMPARE(f.cell(30)->leftTwips(), 0);
+        const int intervals[] = {0, 100, 200, 100, 10000, 100, 5000, 6000};
+        for (int n = 1; n <= 7; ++n)
+            QCOMPARE(f.timer(n)->interval(), intervals[n]);
         QCOMPARE(window.windowTitle(), QStringLiteral("Тревонія: Оля (нормальна гра, один гравець)"));
-        QCOMPARE(window.Label1[0]->text(), QStringLiteral("Грає:"));
-        QVERIFY(window.Label3[0]->isVisible() && !window.Label3[1]->isVisible());
-        QVERIFY(!window.Command1->isVisible());
-        QVERIFY(window.menuItem("new_game_normal_two") && window.menuItem("autors_game"));
-        QCOMPARE(window.menuItem("end_game")->text(), QStringLiteral("Вийти"));
+        QCOMPARE(parts::Label1(window, 0)->text(), QStringLiteral("Грає:"));
+        QVERIFY(parts::Label3(window, 0)->isVisible() && !parts::Label3(window, 1)->isVisible());
+        QVERIFY(!parts::Command1(window)->isVisible());
+        QCOMPARE(parts::Command2(window)->text(), QStringLiteral("Відіслати"));
+        QCOMPARE(parts::Label6(window)->text(), QStringLiteral("Обмін даними з ігровим сервером..."));
+    }
+
+    void new_and_continue_items_by_game_type_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("groupCaption");
+        QTest::addColumn<QString>("menu");
+        const char* const kinds[] = {"normal", "internet", "vembo"};
+        const char* const counts[] = {"one", "two", "three"};
+        const char* const leaves[] = {"Один гравець", "Два гравці", "Три гравці"};
+        const char* const newGroups[] = {"Звичайна", "Інтернет-гра", "vembo-гра!"};
+        const char* const continueGroups[] = {"Звичайну", "Інтернет-гра", "vembo-гру!"};
+        for (const bool isNew : {true, false})
+            for (int kind = 0; kind < 3; ++kind)
+                for (int n = 0; n < 3; ++n) {
+                    const QString top = isNew ? "new_game" : "continue_game";
+                    const QString name = top + '_' + kinds[kind] + '_' + counts[n];
+                    QTest::newRow(qPrintable(name))
+                        << isNew << kind * 3 + n + 1 << name << QString::fromUtf8(leaves[n])
+                        << top + '_' + kinds[kind]
+                        << QString::fromUtf8(isNew ? newGroups[kind] : continueGroups[kind])
+                        << (isNew ? "new_game1" : "continue_game");
+                }
+    }
+
+    void new_and_continue_items_by_game_type()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, group);
+        QFETCH(QString, groupCaption);
+        QFETCH(QString, menu);
+        Fixture f;
+        const GameMenuItems& items = f.window.menu_items();
+        QAction* item = (isNew ? items.new_game : items.continue_game)[type];
+        QVERIFY(item);
+        QCOMPARE(item->objectName(), name);
+        QCOMPARE(item->text(), caption);
+        auto* groupMenu = qobject_cast<QMenu*>(item->parent());
+        QVERIFY(groupMenu);
+        QCOMPARE(groupMenu->objectName(), group);
+        QCOMPARE(groupMenu->title(), groupCaption);
+        QCOMPARE((isNew ? items.new_game_group : items.continue_game_group)[(type - 1) / 3],
+                 groupMenu->menuAction());
+        auto* topMenu = qobject_cast<QMenu*>(groupMenu->parent());
+        QVERIFY(topMenu);
+        QCOMPARE(topMenu->objectName(), menu);
+        QCOMPARE(isNew ? items.new_game1 : items.continue_menu, topMenu->menuAction());
+        QCOMPARE(topMenu->title(), isNew ? QStringLiteral("Нова гра") : QStringLiteral("Продовжити гру"));
+        // No other item answers to the same name.
+        QCOMPARE(f.window.findChildren<QAction*>(name).size(), 1);
+    }
+
+    void the_other_menu_items()
+    {
+        Fixture f;
+        const GameMenuItems& items = f.window.menu_items();
+        const struct {
+            QAction* item;
+            const char* name;
+            QString caption;
+        } table[] = {
+            {items.records_normal, "records_normal", "Звичайна (один гравець)"},
+            {items.recoeds_internet, "recoeds_internet", "Інтернет-гра (один гравець)"},
+            {items.records_vembo, "records_vembo", "vembo-гра! (один гравець)"},
+            {items.game_pause, "game_pause", "Пауза"},
+            {items.change_user, "change_user", "Змінити користувача"},
+            {items.account, "account", QStringLiteral("Дані акаунту з ") + SiteHost},
+            {items.end_game, "end_game", "Вийти"},
+            {items.options_game, "options_game", "Опції"},
+            {items.rules_game, "rules_game", "Правила гри"},
+            {items.autors_game, "autors_game", "Розробники"},
+        };
+        for (const auto& row : table) {
+            QVERIFY2(row.item, row.name);
+            QCOMPARE(row.item->objectName(), QString::fromLatin1(row.name));
+            QCOMPARE(row.item->text(), row.caption);
+        }
+        // The menu bar and the menu "Гра" in their order.
+        QCOMPARE(captions(f.window.menuBar()->actions()),
+                 (QStringList{"game_game", "options_game", "dovidka_game"}));
+        auto* game = f.window.menuBar()->findChild<QMenu*>(QStringLiteral("game_game"));
+        QVERIFY(game);
+        QCOMPARE(game->title(), QStringLiteral("Гра"));
+        QCOMPARE(captions(game->actions()),
+                 (QStringList{"new_game1", "continue_game", "records", "game_pause", "change_user", "account",
+                              "end_game"}));
+        // Without the menus and the shell behind them, the commands stay off; only "Вийти" closes the
+        // window.
+        for (QAction* off : {items.records_vembo, items.game_pause, items.change_user, items.account,
+                             items.options_game, items.new_game[1], items.new_game[4]})
+            QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+        items.end_game->trigger();
+        QVERIFY(!f.window.isVisible());
+    }
+
+    void the_network_timers_tick_as_signals()
+    {
+        Fixture f;
+        QSignalSpy comment(&f.window, &Form2::commentTick), busy(&f.window, &Form2::busyTick),
+            poll(&f.window, &Form2::pollTick), chat(&f.window, &Form2::chatTick);
+        for (int n : {4, 5, 5, 6, 7, 7, 7})
+            QVERIFY(QMetaObject::invokeMethod(f.timer(n), "timeout"));
+        QCOMPARE(comment.size(), 1);
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(poll.size(), 1);
+        QCOMPARE(chat.size(), 3);
+    }
+
+    void the_busy_label_and_the_chat()
+    {
+        Fixture f;
+        Form2& window = f.window;
+        QVERIFY(!window.busy_label_visible());
+        window.set_busy_label_visible(true);
+        QVERIFY(window.busy_label_visible() && parts::Label6(window)->isVisible());
+        // The label's own state counts, also while the window is hidden.
+        window.hide();
+        QVERIFY(window.busy_label_visible());
+        window.set_busy_label_visible(false);
+        QVERIFY(!window.busy_label_visible());
+        window.show();
+
+        window.set_chat_controls_visible(true);
+        window.show_chat_page(QStringLiteral("<p>Оля: <b>Привіт!</b></p>"));
+        QCOMPARE(parts::WebBrowser1(window)->toPlainText(), QStringLiteral("Оля: Привіт!"));
+
+        // "Відіслати" hands the text over; the box is emptied only when the caller says so.
+        QSignalSpy sent(&window, &Form2::sendClicked);
+        window.set_send_enabled(true);
+        parts::Text1(window)->setText(QStringLiteral("Добрий хід"));
+        QTest::mouseClick(parts::Command2(window), Qt::LeftButton);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0][0].toString(), QStringLiteral("Добрий хід"));
+        QCOMPARE(parts::Text1(window)->text(), QStringLiteral("Добрий хід"));
+        window.clear_chat_text();
+        QVERIFY(parts::Text1(window)->text().isEmpty());
+    }
+
+    void links_on_the_chat_page_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("web page") << "http://example.org/page" << true;
+        QTest::newRow("secure web page") << "https://example.org/page" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("mail") << "mailto:someone@example.org" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("relative") << "other.html" << false;
+    }
+
+    void links_on_the_chat_page()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        Fixture f;
+        Desktop desktop;
+        const QStringList schemes{"http", "https", "file", "mailto", "javascript"};
+        for (const QString& scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+        QTextBrowser* view = parts::WebBrowser1(f.window);
+        f.window.set_chat_controls_visible(true);
+        f.window.show_chat_page(QStringLiteral("<a href=\"%1\">here</a>").arg(link));
+        emit view->anchorClicked(QUrl(link));
+        for (const QString& scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        // The page stays where it is.
+        QCOMPARE(view->toPlainText(), QStringLiteral("here"));
+        QVERIFY(view->source().isEmpty());
+    }
+
+    void the_chat_page_reads_nothing_from_this_computer()
+    {
+        Fixture f;
+        const QString picture = f.dir.filePath(QStringLiteral("secret.txt"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("secret");
+        file.close();
+        QTextBrowser* view = parts::WebBrowser1(f.window);
+        QVERIFY(!view->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isValid());
+        QVERIFY(!view->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(picture)).isValid());
+    }
+
+    void warnings_go_to_the_dialogs_given()
+    {
+        Fixture f;
+        FakeDialogs dialogs;
+        f.window.set_dialogs(dialogs);
+        f.window.warn(QStringLiteral("Одне"), QStringLiteral("Друге"));
+        QCOMPARE(dialogs.warnings, QStringList{QStringLiteral("Одне\nДруге")});
     }
 
     void selecting_shakes_and_deselecting_stops()
@@ -68,12 +298,12 @@ private slots:
         QVERIFY(f.find_move(from, to));
         f.click(from);
         QVERIFY(f.g.Selected);
-        QVERIFY(f.window.Timer(1)->isActive());
+        QVERIFY(f.timer(1)->isActive());
         QCOMPARE(f.sounds.played.last(), QStringLiteral("choice.wav"));
-        QTRY_VERIFY(f.window.Image1[from]->leftTwips() != (from % 6 + 1) * 990 + 2200);
+        QTRY_VERIFY(f.cell(from)->leftTwips() != (from % 6 + 1) * 990 + 2200);
         f.click(from);
         QVERIFY(!f.g.Selected);
-        QVERIFY(!f.window.Timer(1)->isActive());
+        QVERIFY(!f.timer(1)->isActive());
     }
 
     void clicked_moves_play_and_save()
@@ -88,8 +318,8 @@ private slots:
             const int score = g.Score1;
             f.click(from);
             f.click(to);
-            QVERIFY(f.window.Timer(2)->isActive());
-            QVERIFY(!f.window.Image1[0]->isEnabled());
+            QVERIFY(f.timer(2)->isActive());
+            QVERIFY(!f.cell(0)->isEnabled());
             QTRY_VERIFY_WITH_TIMEOUT(f.turn_over(), 20000);
             int tx = 0, ty = 0;
             cell_of_index(to, tx, ty);
@@ -102,15 +332,15 @@ private slots:
                 QCOMPARE(g.Board(tx, ty), Empty);
                 QVERIFY(CellCount - count_cells(g.Board, Empty) <= balloons - 4);
             }
-            QCOMPARE(f.window.Label3[3]->text(), QString::number(g.Score1));
+            QCOMPARE(parts::Label3(f.window, 3)->text(), QString::number(g.Score1));
             for (int i = 0; i < 30; ++i) {
-                QCOMPARE(f.window.Image1[i]->widthTwips(), 740);
+                QCOMPARE(f.cell(i)->widthTwips(), 740);
                 int x = 0, y = 0;
                 cell_of_index(i, x, y);
                 const QString expected = g.Board(x, y) == 0 ? QString()
                                                             : QStringList{"", "balloon_red", "balloon_blue",
                                                                           "balloon_green"}[g.Board(x, y)];
-                QCOMPARE(f.window.Image1[i]->pictureName(), expected);
+                QCOMPARE(f.cell(i)->pictureName(), expected);
             }
         }
         // The file holds the game as it stands, and the menu offers to continue it.
@@ -122,8 +352,8 @@ private slots:
         QCOMPARE(board_text(back.TurnBoard), board_text(g.Board));
         QCOMPARE(back.Score1, g.Score1);
         QCOMPARE(back.NextBalloons, g.NextBalloons);
-        QVERIFY(f.window.menuItem("continue_game_normal_one")->isEnabled());
-        QVERIFY(!f.window.menuItem("continue_game_normal_two")->isEnabled());
+        QVERIFY(f.window.menu_items().continue_game[1]->isEnabled());
+        QVERIFY(!f.window.menu_items().continue_game[2]->isEnabled());
     }
 
     void unreachable_target_is_refused()
@@ -133,7 +363,7 @@ private slots:
         f.put_board({"RB....", "G.....", "......", "......", "......"});
         f.click(cell_index(1, 1));
         f.click(cell_index(4, 4));
-        QVERIFY(!f.window.Timer(2)->isActive());
+        QVERIFY(!f.timer(2)->isActive());
         QVERIFY(!f.g.Selected);
         QCOMPARE(f.g.Board(1, 1), Red);
         QCOMPARE(f.g.Board(4, 4), Empty);

@@ -58,10 +58,10 @@ struct Fixture : GameWindowFixture {
             cell_of_index(i, x, y);
             const int code = g.Board(x, y);
             QVERIFY2(code >= 0 && code <= 3, qPrintable(QStringLiteral("cell %1").arg(i)));
-            QCOMPARE(window.Image1[i]->pictureName(), QString::fromLatin1(Pictures[code]));
-            QCOMPARE(window.Image1[i]->leftTwips(), x * 990 + 2200);
-            QCOMPARE(window.Image1[i]->widthTwips(), 740);
-            QCOMPARE(window.Image1[i]->heightTwips(), 740);
+            QCOMPARE(cell(i)->pictureName(), QString::fromLatin1(Pictures[code]));
+            QCOMPARE(cell(i)->leftTwips(), x * 990 + 2200);
+            QCOMPARE(cell(i)->widthTwips(), 740);
+            QCOMPARE(cell(i)->heightTwips(), 740);
         }
     }
 };
@@ -209,22 +209,21 @@ private slots:
         // What the burst shows: the marked balloons keep their pictures, then shrink.
         int marked = -1;
         bool pictures = true, shrunk = false;
-        QObject::connect(f.window.Timer(3), &QTimer::timeout, [&] {
+        QObject::connect(f.timer(3), &QTimer::timeout, [&] {
             marked = count_cells(f.g.Board, Bursting);
             for (int i = 0; i < CellCount; ++i) {
                 int x = 0, y = 0;
                 cell_of_index(i, x, y);
-                if (f.g.Board(x, y) == Bursting)
-                    pictures = pictures && !f.window.Image1[i]->pictureName().isEmpty();
+                if (f.g.Board(x, y) == Bursting) pictures = pictures && !f.cell(i)->pictureName().isEmpty();
             }
         });
-        QObject::connect(f.window.Timer(8), &QTimer::timeout, [&] {
+        QObject::connect(f.timer(8), &QTimer::timeout, [&] {
             for (int i = 0; i < CellCount; ++i)
-                shrunk = shrunk || f.window.Image1[i]->widthTwips() < 740;
+                shrunk = shrunk || f.cell(i)->widthTwips() < 740;
         });
 
         f.move(from, to);
-        QVERIFY(f.window.Timer(2)->isActive());
+        QVERIFY(f.timer(2)->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(f.turn_over(), 20000);
 
         QCOMPARE(marked, burst);
@@ -233,7 +232,7 @@ private slots:
         QCOMPARE(board_text(f.g.Board), board_text(board_from(after)));
         for (int k = 1; k <= players_of(type); ++k) {
             QCOMPARE(f.score(k), 3 + k + gains[k - 1]);
-            QCOMPARE(f.window.Label3[k + 2]->text(), QString::number(3 + k + gains[k - 1]));
+            QCOMPARE(parts::Label3(f.window, k + 2)->text(), QString::number(3 + k + gains[k - 1]));
         }
         QCOMPARE(f.booms(), booms);
         f.check_cells_drawn();
@@ -281,7 +280,7 @@ private slots:
         if (players == 2 || !line) expected = with_balloons(expected, cells.mid(0, players));
 
         f.move(from, to);
-        QVERIFY(f.window.Timer(2)->isActive());
+        QVERIFY(f.timer(2)->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(f.turn_over(), 20000);
 
         QCOMPARE(board_text(f.g.Board), board_text(expected));
@@ -290,10 +289,10 @@ private slots:
         if (players == 2 || !line)
             for (int k = 1; k <= players; ++k)
                 QCOMPARE(f.g.NextBalloons[k], k);
-        QVERIFY(f.window.Command1->isVisible() && f.window.Command1->isEnabled());
+        QVERIFY(parts::Command1(f.window)->isVisible() && parts::Command1(f.window)->isEnabled());
         // The labels of the player to move are picked out in his colour.
         for (int k = 1; k <= players; ++k)
-            for (Lettering* label : {f.window.Label3[k - 1], f.window.Label3[k + 2]}) {
+            for (Lettering* label : {parts::Label3(f.window, k - 1), parts::Label3(f.window, k + 2)}) {
                 QCOMPARE(label->plate(), k == next ? QColor(0xff, 0xff, 0xff) : QColor(0xc0, 0xc0, 0xc0));
                 QCOMPARE(label->fill() == QColor(LabelColours[k]), k == next);
             }
@@ -341,14 +340,14 @@ private slots:
 
         // A balloon shaking when the button is pressed is let go.
         f.click(2 * player - 1, 5);
-        QVERIFY(f.g.Selected && f.window.Timer(1)->isActive());
-        QVERIFY(f.window.Command1->isVisible() && f.window.Command1->isEnabled());
+        QVERIFY(f.g.Selected && f.timer(1)->isActive());
+        QVERIFY(parts::Command1(f.window)->isVisible() && parts::Command1(f.window)->isEnabled());
         f.skip_turn();
-        QVERIFY(!f.g.Selected && !f.window.Timer(1)->isActive());
+        QVERIFY(!f.g.Selected && !f.timer(1)->isActive());
         // Until the turn has changed the button cannot skip a second time.
-        QVERIFY(!f.window.Command1->isEnabled());
-        QVERIFY(f.window.Timer(3)->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(f.turn_over() && f.window.Command1->isEnabled(), 20000);
+        QVERIFY(!parts::Command1(f.window)->isEnabled());
+        QVERIFY(f.timer(3)->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(f.turn_over() && parts::Command1(f.window)->isEnabled(), 20000);
 
         QCOMPARE(board_text(f.g.Board), board_text(expected));
         QCOMPARE(f.g.CurrentPlayer, next);
@@ -396,7 +395,7 @@ private slots:
         QPoint at = from;
         bool oneCellAtATime = true, locked = true;
         BoardGrid landed{};
-        QObject::connect(f.window.Timer(2), &QTimer::timeout, [&] {
+        QObject::connect(f.timer(2), &QTimer::timeout, [&] {
             ++seen;
             QList<QPoint> cells;
             for (int x = 1; x <= 6; ++x)
@@ -404,15 +403,15 @@ private slots:
                     if (f.g.Board(x, y) == colour) cells << QPoint(x, y);
             oneCellAtATime = oneCellAtATime && cells.size() == 1 && (cells[0] - at).manhattanLength() <= 1;
             if (!cells.isEmpty()) at = cells[0];
-            if (f.window.Timer(2)->isActive()) {
-                locked = locked && !f.window.Image1[0]->isEnabled() && !f.window.Image1[29]->isEnabled();
+            if (f.timer(2)->isActive()) {
+                locked = locked && !f.cell(0)->isEnabled() && !f.cell(29)->isEnabled();
             } else {
                 landed = f.g.Board;
             }
         });
 
         f.move(from, to);
-        QVERIFY(f.window.Timer(2)->isActive());
+        QVERIFY(f.timer(2)->isActive());
         // The check walk leaves the board as it was; the walk itself moves the balloon.
         QCOMPARE(board_text(f.g.Board), board_text(board_from(before)));
         QTRY_VERIFY_WITH_TIMEOUT(f.turn_over(), 20000);
@@ -472,19 +471,19 @@ private slots:
         f.arrive_at({{6, 3}, {6, 4}, {6, 5}});
         for (const QPoint& p : clicks)
             f.click(p.x(), p.y());
-        QVERIFY(!f.window.Timer(2)->isActive());
+        QVERIFY(!f.timer(2)->isActive());
         const int chimed = f.played("choice.wav");
-        const QString picture = f.window.Image1[30 + preview]->pictureName();
+        const QString picture = f.cell(30 + preview)->pictureName();
 
         f.click_preview(preview);
 
         QCOMPARE(f.g.Selected, selected);
-        QCOMPARE(f.window.Timer(1)->isActive(), selected);
+        QCOMPARE(f.timer(1)->isActive(), selected);
         if (selected) QCOMPARE(QPoint(f.g.SelX, f.g.SelY), selection);
         QCOMPARE(f.played("choice.wav") - chimed, chimes);
-        QCOMPARE(f.window.Timer(2)->isActive(), moves);
+        QCOMPARE(f.timer(2)->isActive(), moves);
         QCOMPARE(f.g.NextBalloons, (std::array<int, 4>{0, Blue, Green, Blue}));
-        QCOMPARE(f.window.Image1[30 + preview]->pictureName(), picture);
+        QCOMPARE(f.cell(30 + preview)->pictureName(), picture);
         if (!moves) {
             QCOMPARE(board_text(f.g.Board), board_text(board_from(rows)));
             return;
@@ -501,8 +500,8 @@ private slots:
         f.put_board({"R.....", "......", "......", "......", ".....B"});
         f.arrive_at({{6, 3}, {6, 4}, {5, 5}});
         // One click while the balloon still stands on its cell, one when it has left it.
-        QObject::connect(f.window.Timer(2), &QTimer::timeout, [&] {
-            if (f.window.Timer(2)->isActive()) f.click_preview(2);
+        QObject::connect(f.timer(2), &QTimer::timeout, [&] {
+            if (f.timer(2)->isActive()) f.click_preview(2);
         });
         f.move({1, 1}, {4, 1});
         f.click_preview(1);
@@ -510,7 +509,7 @@ private slots:
         QCOMPARE(f.g.Board(4, 1), Red);
         QCOMPARE(f.g.Board(1, 1), Empty);
         QCOMPARE(count_cells(f.g.Board, Red), 1);
-        QVERIFY(!f.g.Selected && !f.window.Timer(1)->isActive());
+        QVERIFY(!f.g.Selected && !f.timer(1)->isActive());
     }
 };
 

@@ -1,5 +1,6 @@
-// A one-player game played to a full board by clicks: the result window, the records file, Далі; and
-// the records menu on a damaged table.
+// A one-player game played to a full board by clicks: the result window, the records file, Далі; the
+// records menu on a damaged table, and the server's Internet table.
+#include "../support/fake_dialogs.h"
 #include "../support/game_window_fixture.h"
 #include "game/board.h"
 #include "game/form2.h"
@@ -65,8 +66,8 @@ class ResultWindowsTest : public QObject {
             g.Board(5, 5) = g.Board(6, 5) = g.Board(6, 4) = 0;
             g.Score1 = score;
             window.redraw();
-            QTest::mouseClick(window.Image1[cell_index(4, 5)], Qt::LeftButton);
-            QTest::mouseClick(window.Image1[cell_index(5, 5)], Qt::LeftButton);
+            QTest::mouseClick(cell(cell_index(4, 5)), Qt::LeftButton);
+            QTest::mouseClick(cell(cell_index(5, 5)), Qt::LeftButton);
         }
     };
 
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(f.window.isVisible());
         QCOMPARE(CellCount - count_cells(f.g.Board, Empty), 3);
         QCOMPARE(f.g.Score1, 0);
-        QCOMPARE(f.window.Label3[3]->text(), QStringLiteral("0"));
+        QCOMPARE(parts::Label3(f.window, 3)->text(), QStringLiteral("0"));
     }
 
     void no_place_shows_defeat()
@@ -121,7 +122,7 @@ private slots:
     {
         Fixture f;
         write_table(f.dir.path(), 5);
-        f.window.menuItem(QStringLiteral("records_normal"))->trigger();
+        f.window.menu_items().records_normal->trigger();
         Form10* records = f.results.records_window();
         QVERIFY(records->isVisible());
         QVERIFY(!f.window.isVisible());
@@ -152,11 +153,11 @@ private slots:
         Form10* records = f.results.records_window();
         ResultForm* victory = f.results.form(ResultKind::Victory);
         const QList<QWidget*> windows{&f.window, records, victory};
-        QAction* menu = f.window.menuItem(QStringLiteral("records_normal"));
+        QAction* menu = f.window.menu_items().records_normal;
 
         f.play_last_move(21);
         if (recordsFirst) {
-            QVERIFY(f.window.Timer(2)->isActive()); // the balloon is still walking
+            QVERIFY(f.timer(2)->isActive()); // the balloon is still walking
             menu->trigger();
             QCOMPARE(the_window_up(windows), records);
             // The game ends behind the records window: its record is in the table.
@@ -193,17 +194,72 @@ private slots:
         file.seek(36 + 31);
         file.write("4x"); // the second record's score is no number any more
         file.close();
-        QStringList warnings;
-        f.window.warn_handler = [&](const QString& a, const QString& b) { warnings << a + '\n' + b; };
-        f.window.menuItem(QStringLiteral("records_normal"))->trigger();
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings[0].contains(shown_path(table_file(f.dir.path()))));
+        FakeDialogs dialogs;
+        f.window.set_dialogs(dialogs);
+        f.window.menu_items().records_normal->trigger();
+        QCOMPARE(dialogs.warnings.size(), 1);
+        QVERIFY(dialogs.warnings[0].contains(shown_path(table_file(f.dir.path()))));
         // What can be read is still shown.
         Form10* records = f.results.records_window();
         QVERIFY(records->isVisible());
         QCOMPARE(records->LblName[0]->text(), QStringLiteral(" 1. Рекордсмен 1"));
         QCOMPARE(records->LblScore[1]->text(), QStringLiteral("0"));
         QTest::mouseClick(records->Command1, Qt::LeftButton);
+    }
+
+    void the_internet_table_from_the_server_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("shown");
+        QList<RecordRow> rows;
+        for (int i = 0; i < 10; ++i)
+            rows << RecordRow{QStringLiteral("Гравець %1").arg(i + 1), 300 - 20 * i};
+        QTest::newRow("a table") << false << build_records_text(rows) << true;
+        QTest::newRow("a table, after the running transfer is cancelled")
+            << true << build_records_text(rows) << true;
+        QTest::newRow("no reply") << false << QString() << false;
+        QTest::newRow("a web page in place of the table")
+            << false << QStringLiteral("<html><body>Not found</body></html>") << false;
+    }
+
+    void the_internet_table_from_the_server()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, reply);
+        QFETCH(bool, shown);
+        Fixture f;
+        FakeDialogs dialogs;
+        f.window.set_dialogs(dialogs);
+        f.results.records().rows[0] = {QStringLiteral("Місцевий"), 7};
+        f.net.transferRunning = busy;
+        f.net.records = reply;
+        const GameMenuItems& items = f.window.menu_items();
+        QVERIFY(items.recoeds_internet->isEnabled());
+        QVERIFY(!items.records_vembo->isEnabled());
+
+        items.recoeds_internet->trigger();
+
+        QCOMPARE(f.net.calls, busy ? QStringList({"cancel", "records 4"}) : QStringList{"records 4"});
+        Form10* records = f.results.records_window();
+        QCOMPARE(records->isVisible(), shown);
+        QCOMPARE(f.window.isVisible(), !shown);
+        if (shown) {
+            QVERIFY(dialogs.warnings.isEmpty());
+            QCOMPARE(records->LblName[0]->text(), QStringLiteral(" 1. Гравець 1"));
+            QCOMPARE(records->LblName[9]->text(), QStringLiteral(" 10. Гравець 10"));
+            QCOMPARE(records->LblScore[9]->text(), QStringLiteral("120"));
+            QCOMPARE(records->Image1->pictureName(), QStringLiteral("sub_internet"));
+            QTest::mouseClick(records->Command1, Qt::LeftButton);
+            QVERIFY(f.window.isVisible());
+        } else {
+            QCOMPARE(dialogs.warnings,
+                     QStringList{QStringLiteral("Неможливо завантажити результати!\nПеревірте з'єднання з "
+                                                "Інтернет або спробуйте повторити дану операцію дещо "
+                                                "пізніше...")});
+            // The table read last is left as it was.
+            QCOMPARE(f.results.records().rows[0], (RecordRow{QStringLiteral("Місцевий"), 7}));
+        }
     }
 };
 

@@ -1,15 +1,15 @@
 // What the start window tells about damaged files, once each: a garbled players file, a saved-games file
 // that cannot be read, and a damaged slot read again and again while the game starts.
-#include "../support/window_helpers.h"
 #include "../support/fake_dialogs.h"
+#include "../support/window_helpers.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/form2.h"
+#include "game/text1251.h"
 #include "players/form1.h"
 #include "players/game_menu.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
-#include "game/text1251.h"
 #include "ui/picture_button.h"
 
 #include <QComboBox>
@@ -60,7 +60,7 @@ struct Windows {
     SavedGames store{dir.path(), clock, &dialogs};
     Form2 form2{g, store, random, offline, sounds};
     Form1 form1{g, store, clock, random, dialogs};
-    GameMenu menu{form1, form2, dialogs};
+    GameMenu menu{form1, form2, dialogs, offline};
 
     Windows()
     {
@@ -147,7 +147,7 @@ private slots:
         w.sign_in_first();
         QVERIFY(w.form2.isVisible());
         QCOMPARE(w.g.GameType, 1);
-        QVERIFY(!w.form2.menuItem(QStringLiteral("continue_game_internet_two"))->isEnabled());
+        QVERIFY(!w.form2.menu_items().continue_game[5]->isEnabled());
         for (int x = 1; x <= 6; ++x)
             for (int y = 1; y <= 5; ++y)
                 QVERIFY(w.g.Board(x, y) >= Empty && w.g.Board(x, y) <= Green);

@@ -1,6 +1,6 @@
 // The "Нова гра" commands of the normal types: when they ask, what No keeps, and the other players' names.
-#include "../support/flow_fixture.h"
 #include "../support/fake_dialogs.h"
+#include "../support/flow_fixture.h"
 #include "game/board.h"
 #include "game/game_flow.h"
 #include "game/state_text.h"
@@ -93,7 +93,7 @@ private slots:
             f.save_game(other, 1);
             f.dialogs.answers = {true};
             f.dialogs.typed = {QStringLiteral("Марко")};
-            QVERIFY(new_normal_game(f.flow, f.dialogs, other));
+            QCOMPARE(new_game_command(f.flow, f.dialogs, f.net, other), NewGameStart::Started);
             f.dialogs.questions.clear();
             f.dialogs.prompts.clear();
         }
@@ -106,7 +106,7 @@ private slots:
         f.view.set_cells_enabled(false);
         f.view.set_timer(GameTimer::Walk, true);
 
-        QCOMPARE(new_normal_game(f.flow, f.dialogs, type), started);
+        QCOMPARE(new_game_command(f.flow, f.dialogs, f.net, type) == NewGameStart::Started, started);
 
         QCOMPARE(f.dialogs.questions.size(), asked ? 1 : 0);
         if (asked)
@@ -176,7 +176,7 @@ private slots:
         for (const QString& t : typed)
             f.dialogs.typed.push_back(t);
 
-        QVERIFY(new_normal_game(f.flow, f.dialogs, type));
+        QCOMPARE(new_game_command(f.flow, f.dialogs, f.net, type), NewGameStart::Started);
 
         QVERIFY(!f.dialogs.ranDry);
         QCOMPARE(f.dialogs.prompts, prompted);

@@ -1,7 +1,9 @@
 // The start window and the game menu, offscreen: register, play, change player, sign in from the list,
 // delete, start a two-player game with typed names and continue it after signing in again.
-#include "../support/window_helpers.h"
 #include "../support/fake_dialogs.h"
+#include "../support/fake_network_link.h"
+#include "../support/form2_parts.h"
+#include "../support/window_helpers.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/form2.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -58,13 +61,13 @@ class StartWindowTest : public QObject {
         FixedClock clock{at_minute(0)};
         SeededRandom random{4};
         Game g;
-        NetworkLink offline;
+        FakeNetworkLink net;
         RecordingSounds sounds;
         FakeDialogs dialogs;
         SavedGames store{dir.path(), clock};
-        Form2 form2{g, store, random, offline, sounds};
+        Form2 form2{g, store, random, net, sounds};
         Form1 form1{g, store, clock, random, dialogs};
-        GameMenu menu{form1, form2, dialogs};
+        GameMenu menu{form1, form2, dialogs, net};
         BoardGrid twoPlayerBoard{};
         // Another game window on the same data folder.
         SavedGames otherStore{dir.path(), clock};
@@ -73,7 +76,22 @@ class StartWindowTest : public QObject {
         void click(int k) { QTest::mouseClick(form1.Command1[k], Qt::LeftButton); }
         bool shown(int k) const { return form1.Command1[k]->isVisible(); }
         int balloons() const { return CellCount - count_cells(g.Board, Empty); }
-        void menu_item(const char* name) { form2.menuItem(QString::fromLatin1(name))->trigger(); }
+        const GameMenuItems& items() const { return form2.menu_items(); }
+        PictureBox* cell(int index) const { return parts::Image1(form2, index); }
+        QTimer* timer(int n) const { return parts::Timer(form2, n); }
+        // The state digit of the type's slot in the file as it is now.
+        int saved_state(int type)
+        {
+            Game file;
+            file.PlayerCode = g.PlayerCode;
+            store.Load_Session_Info(file);
+            return slot_state(file.SaveSlots[type]);
+        }
+        QByteArray saved_games_bytes() const
+        {
+            QFile file(saved_games_file(dir.path(), g.PlayerCode));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
 
         void register_player(const QString& name)
         {
@@ -133,13 +151,12 @@ class StartWindowTest : public QObject {
                     for (int d = 0; d < 4; ++d) {
                         const int nx = x + dx[d], ny = y + dy[d];
                         if (nx < 1 || nx > 6 || ny < 1 || ny > 5 || g.Board(nx, ny) != Empty) continue;
-                        QTest::mouseClick(form2.Image1[cell_index(x, y)], Qt::LeftButton);
-                        QTest::mouseClick(form2.Image1[cell_index(nx, ny)], Qt::LeftButton);
-                        QVERIFY(form2.Timer(2)->isActive());
-                        QTRY_VERIFY_WITH_TIMEOUT(
-                            form2.Image1[0]->isEnabled() && !form2.Timer(2)->isActive() &&
-                                !form2.Timer(3)->isActive() && !form2.Timer(8)->isActive(),
-                            10000);
+                        QTest::mouseClick(cell(cell_index(x, y)), Qt::LeftButton);
+                        QTest::mouseClick(cell(cell_index(nx, ny)), Qt::LeftButton);
+                        QVERIFY(timer(2)->isActive());
+                        QTRY_VERIFY_WITH_TIMEOUT(cell(0)->isEnabled() && !timer(2)->isActive() &&
+                                                     !timer(3)->isActive() && !timer(8)->isActive(),
+                                                 10000);
                         return;
                     }
                 }
@@ -153,7 +170,7 @@ class StartWindowTest : public QObject {
             clock.set(at_minute(10));
             dialogs.typed = {QString(), QStringLiteral("Тарас")};
             dialogs.prompts.clear();
-            menu_item("new_game_normal_two");
+            items().new_game[2]->trigger();
         }
 
         // Her two-player game, one move in, is the one saved last.
@@ -169,12 +186,12 @@ class StartWindowTest : public QObject {
         // that one the last saved.
         void one_player_game_saved_last()
         {
-            menu_item("change_user");
+            items().change_user->trigger();
             sign_in(0);
             QCOMPARE(g.GameType, 2);
             QCOMPARE(board_text(g.Board), board_text(twoPlayerBoard));
             clock.set(at_minute(15));
-            menu_item("continue_game_normal_one");
+            items().continue_game[1]->trigger();
             QCOMPARE(g.GameType, 1);
             play_a_move();
         }
@@ -293,15 +310,17 @@ private slots:
         QCOMPARE(f->balloons(), 3);
         QCOMPARE(f->g.Score1, 0);
         QCOMPARE(form2.windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, один гравець)"));
-        QVERIFY(!form2.WebBrowser1->isVisible());
+        QVERIFY(!parts::WebBrowser1(form2)->isVisible());
         const Roster r = read_roster(f->dir.path());
         QCOMPARE(r.RosterNames[1], QStringLiteral("Оксана"));
         QCOMPARE(r.RosterCodes[1], f->g.PlayerCode);
-        for (const char* item :
-             {"new_game_normal_one", "new_game_normal_two", "new_game_normal_three", "change_user"})
-            QVERIFY2(form2.menuItem(QString::fromLatin1(item))->isEnabled(), item);
-        for (const char* item : {"new_game_internet_one", "new_game_vembo_three"})
-            QVERIFY2(!form2.menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        // Normal and Internet games can be started; rated ones wait for the site account.
+        const GameMenuItems& items = form2.menu_items();
+        for (int type = 1; type <= 9; ++type)
+            QVERIFY2(items.new_game[type]->isEnabled() == (type <= 6), qPrintable(QString::number(type)));
+        QVERIFY(items.new_game_group[0]->isEnabled() && items.new_game_group[1]->isEnabled());
+        QVERIFY(!items.new_game_group[2]->isEnabled());
+        QVERIFY(items.change_user->isEnabled());
         f->play_a_move();
     }
 
@@ -311,7 +330,10 @@ private slots:
         f->play_a_move();
         // Left on the choose-name screen last time, the start window still comes back on the question.
         f->form1.Command1_Click(1);
-        f->menu_item("change_user");
+        // A request still running is ended first.
+        f->net.transferRunning = true;
+        f->items().change_user->trigger();
+        QCOMPARE(f->net.calls, QStringList{"cancel"});
         QVERIFY(f->form1.isVisible());
         QVERIFY(!f->form2.isVisible());
         QCOMPARE(f->form1.screen(), Form1::Screen::Question);
@@ -330,10 +352,10 @@ private slots:
         // Оксана registers at 10:00 and plays; Богдан registers at 10:05.
         f->register_player(QStringLiteral("Оксана"));
         f->play_a_move();
-        f->menu_item("change_user");
+        f->items().change_user->trigger();
         f->clock.set(at_minute(5));
         f->register_player(QStringLiteral("Богдан"));
-        f->menu_item("change_user");
+        f->items().change_user->trigger();
         if (QTest::currentTestFailed()) return;
 
         const QString bohdan = read_roster(f->dir.path()).RosterCodes[1];
@@ -366,8 +388,8 @@ private slots:
         QCOMPARE(f->g.PlayerName, QStringLiteral("Оксана"));
         QCOMPARE(f->g.GameType, 1);
         QCOMPARE(board_text(f->g.Board), board_text(mine.TurnBoard));
-        QVERIFY(f->form2.menuItem(QStringLiteral("continue_game_normal_one"))->isEnabled());
-        QVERIFY(!f->form2.menuItem(QStringLiteral("continue_game_normal_two"))->isEnabled());
+        QVERIFY(f->items().continue_game[1]->isEnabled());
+        QVERIFY(!f->items().continue_game[2]->isEnabled());
     }
 
     void sixth_registration_asks_first_data()
@@ -480,8 +502,8 @@ private slots:
         QCOMPARE(f->dialogs.prompts,
                  QStringList(2, QStringLiteral("Введіть ім'я гравця № 2:"))); // the cancelled box came back
         QCOMPARE(f->g.GameType, 2);
-        QCOMPARE(form2.Label3[0]->text(), QStringLiteral("Оксана"));
-        QCOMPARE(form2.Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(parts::Label3(form2, 0)->text(), QStringLiteral("Оксана"));
+        QCOMPARE(parts::Label3(form2, 1)->text(), QStringLiteral("Тарас"));
         QCOMPARE(count_cells(f->g.Board, Red), 1);
         QCOMPARE(count_cells(f->g.Board, Blue), 1);
         QCOMPARE(f->g.Score1 + f->g.Score2, 0);
@@ -505,18 +527,136 @@ private slots:
         if (QTest::currentTestFailed()) return;
 
         Form2& form2 = f->form2;
-        f->menu_item("change_user");
+        f->items().change_user->trigger();
         f->sign_in(0);
         QCOMPARE(f->g.GameType, 1);
-        QAction* two = form2.menuItem(QStringLiteral("continue_game_normal_two"));
+        QAction* two = f->items().continue_game[2];
         QVERIFY(two->isEnabled());
         two->trigger();
         QCOMPARE(f->g.GameType, 2);
         QCOMPARE(board_text(f->g.Board), board_text(f->twoPlayerBoard));
         QCOMPARE(f->g.CurrentPlayer, 2);
-        QCOMPARE(form2.Label3[1]->text(), QStringLiteral("Тарас"));
+        QCOMPARE(parts::Label3(form2, 1)->text(), QStringLiteral("Тарас"));
         QCOMPARE(form2.windowTitle(), QStringLiteral("Тревонія: Оксана (нормальна гра, два гравці)"));
         QVERIFY(!f->dialogs.ranDry);
+    }
+    void new_internet_game_of_one_player()
+    {
+        f->register_player(QStringLiteral("Оксана"));
+        const QString code = f->g.PlayerCode;
+        // The state goes up only once it is saved: the first time as the new game, then with its board.
+        QStringList sent;
+        f->net.whileSending = [&](Game& g) {
+            sent << QStringLiteral("%1 %2 %3 %4")
+                        .arg(g.GameType)
+                        .arg(f->saved_state(4))
+                        .arg(g.GameCode)
+                        .arg(g.Score1);
+        };
+        f->net.transferRunning = true;
+        f->items().new_game[4]->trigger();
+
+        QVERIFY(f->dialogs.questions.isEmpty());
+        QCOMPARE(f->net.calls, (QStringList{"cancel", "send", "send", "read"}));
+        QCOMPARE(sent, (QStringList{"4 0 " + code + " 0", "4 1 " + code + " 0"}));
+        QCOMPARE(f->g.GameType, 4);
+        QCOMPARE(f->g.MySeat, 1);
+        QCOMPARE(f->g.PlayerName1, QStringLiteral("Оксана"));
+        QCOMPARE(f->balloons(), 3);
+        QVERIFY(f->form2.isEnabled());
+        QVERIFY(f->timer(5)->isActive());
+        QVERIFY(!f->timer(6)->isActive());
+        QCOMPARE(f->form2.windowTitle(), QStringLiteral("Тревонія: Оксана (Інтернет-гра, один гравець)"));
+        QVERIFY(f->items().continue_game[4]->isEnabled());
+
+        // Now there is a game to lose: the question, and No keeps it.
+        const QString board = board_text(f->g.Board);
+        f->net.calls.clear();
+        f->dialogs.answers = {false};
+        f->items().new_game[4]->trigger();
+        QCOMPARE(f->dialogs.questions,
+                 QStringList{QStringLiteral("Результати попередньої гри (Інтернет-гра, один гравець) будуть "
+                                            "втрачені!\nВи дійсно бажаєте почати нову гру?")});
+        QVERIFY(f->net.calls.isEmpty());
+        QCOMPARE(board_text(f->g.Board), board);
+    }
+
+    void new_internet_game_of_more_players_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("next3");
+        QTest::newRow("two players") << 5 << 0;
+        QTest::newRow("three players") << 6 << 3;
+    }
+
+    void new_internet_game_of_more_players()
+    {
+        QFETCH(int, type);
+        QFETCH(int, next3);
+        f->register_player(QStringLiteral("Оксана"));
+        const QByteArray before = f->saved_games_bytes();
+        QSignalSpy requested(&f->menu, &GameMenu::networkWindowRequested);
+        f->form2.set_timer(GameTimer::Poll, true); // an earlier network game was polling
+        f->form2.set_timer(GameTimer::Walk, true); // and a balloon walking
+
+        f->items().new_game[type]->trigger();
+
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested[0][0].toInt(), type);
+        QVERIFY(!f->form2.isEnabled());
+        QVERIFY(!f->timer(6)->isActive());
+        QVERIFY(!f->timer(2)->isActive());
+        // Set up for the invitation or the join, which saves and sends it; nothing is saved or sent yet.
+        QCOMPARE(f->saved_games_bytes(), before);
+        QVERIFY(f->net.calls.isEmpty());
+        QVERIFY(f->dialogs.prompts.isEmpty());
+        QCOMPARE(f->g.GameType, type);
+        QCOMPARE(f->g.GameState, 0);
+        QCOMPARE(f->g.CurrentPlayer, 2);
+        QCOMPARE(f->g.SavedNext3, next3);
+        QCOMPARE(f->g.PlayerName1, QStringLiteral(" "));
+        QCOMPARE(f->g.GameCode, QStringLiteral("00000000"));
+    }
+
+    void continue_internet_game_of_one_player()
+    {
+        f->register_player(QStringLiteral("Оксана"));
+        f->items().new_game[4]->trigger();
+        f->play_a_move();
+        f->items().continue_game[1]->trigger();
+        QCOMPARE(f->g.GameType, 1);
+
+        // While the server's copy is read, the window shows an empty board and nobody's names.
+        QStringList whileRead;
+        f->net.whileReading = [&](Game& g) {
+            bool blank = true;
+            for (int i = 0; i < CellCount; ++i)
+                blank = blank && f->cell(i)->pictureName().isEmpty();
+            whileRead << QString::number(g.GameType) << (blank ? "blank" : "drawn");
+            for (QWidget* w : {static_cast<QWidget*>(parts::Label3(f->form2, 0)),
+                               static_cast<QWidget*>(parts::Image1(f->form2, 31)),
+                               static_cast<QWidget*>(parts::Command1(f->form2)),
+                               static_cast<QWidget*>(parts::Command2(f->form2)),
+                               static_cast<QWidget*>(parts::Text1(f->form2)),
+                               static_cast<QWidget*>(parts::WebBrowser1(f->form2))})
+                if (w->isVisible()) whileRead << w->objectName();
+            whileRead << (f->timer(5)->isActive() ? "busy" : "idle");
+        };
+        f->net.calls.clear();
+        f->net.transferRunning = true;
+        f->form2.set_timer(GameTimer::Walk, true);
+        f->items().continue_game[4]->trigger();
+
+        QCOMPARE(f->net.calls.mid(0, 2), (QStringList{"cancel", "read"}));
+        QCOMPARE(whileRead, (QStringList{"4", "blank", "busy"}));
+        QVERIFY(f->dialogs.questions.isEmpty());
+        QVERIFY(!f->timer(2)->isActive());
+        // Then the game is up again.
+        QCOMPARE(f->g.GameType, 4);
+        QVERIFY(f->balloons() > 0);
+        QVERIFY(parts::Label3(f->form2, 0)->isVisible() && parts::Image1(f->form2, 31)->isVisible());
+        QCOMPARE(f->form2.windowTitle(), QStringLiteral("Тревонія: Оксана (Інтернет-гра, один гравець)"));
+        QCOMPARE(parts::Label3(f->form2, 0)->text(), QStringLiteral("Оксана"));
     }
 };
 

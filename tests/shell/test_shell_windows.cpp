@@ -58,6 +58,7 @@ class ShellWindowsTest : public QObject {
         Shell shell{dir.path(),
                     random,
                     window,
+                    net,
                     sounds,
                     results,
                     &startWindow,
@@ -80,14 +81,14 @@ class ShellWindowsTest : public QObject {
             window.show();
             window.new_game();
         }
-        QAction* item(const char* name) { return window.menuItem(QString::fromLatin1(name)); }
+        const GameMenuItems& items() const { return window.menu_items(); }
         void effect() { sounds.Play_Sound(dir.filePath(QStringLiteral("gamedata/sounds/choice.wav"))); }
         // A Timer4 tick that rolls a one, with the clip drawn from the middle.
         void commentary_tick()
         {
             random.push(0.0);
             random.push(0.5);
-            tick(window.Timer(4));
+            tick(timer(4));
         }
     };
 
@@ -95,8 +96,9 @@ private slots:
     void the_menu_commands_are_on()
     {
         Fixture f;
-        for (const char* name : {"options_game", "game_pause", "end_game", "rules_game", "autors_game"})
-            QVERIFY2(f.item(name)->isEnabled(), name);
+        for (QAction* item : {f.items().options_game, f.items().game_pause, f.items().end_game,
+                              f.items().rules_game, f.items().autors_game})
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 
     void the_options_window_switches_music_sounds_and_commentary_data()
@@ -120,7 +122,7 @@ private slots:
         QFETCH(bool, comments);
         QFETCH(bool, closeBox);
         Fixture f;
-        f.item("options_game")->trigger();
+        f.items().options_game->trigger();
         Form3* form3 = f.shell.form3();
         QVERIFY(form3->isVisible());
         QCOMPARE(form3->windowModality(), Qt::ApplicationModal);
@@ -141,14 +143,14 @@ private slots:
 
         QCOMPARE(f.musicPlayer->playing, music);
         QCOMPARE(f.musicPlayer->file, QStringLiteral("music/01.mp3"));
-        QCOMPARE(f.window.Timer(4)->isActive(), comments);
+        QCOMPARE(f.timer(4)->isActive(), comments);
         f.effect();
         QCOMPARE(f.sounds.played, sounds ? QStringList{"choice.wav"} : QStringList{});
         f.commentary_tick();
         QCOMPARE(f.commentPlayer->playing, sounds && comments);
 
         // Reopened, the window shows the options as they were left.
-        f.item("options_game")->trigger();
+        f.items().options_game->trigger();
         QCOMPARE(form3->Option2[0]->isChecked(), music);
         QCOMPARE(form3->Option2[1]->isChecked(), !music);
         QCOMPARE(form3->Check1[0]->isChecked(), sounds);
@@ -190,24 +192,27 @@ private slots:
         QFETCH(bool, busy);
         Fixture f;
         QStringList events;
-        f.shell.transfer_executing = [&] { return busy; };
-        f.shell.cancel_transfer = [&] { events << QStringLiteral("cancel"); };
+        f.net.transferRunning = busy;
         f.commentary_tick();
-        f.window.Timer(1)->start(); // a balloon shaking
-        f.window.Timer(6)->start(); // polling the server
+        f.timer(1)->start(); // a balloon shaking
+        f.timer(6)->start(); // polling the server
         f.shell.pause_box = [&] {
-            events << QStringLiteral("box");
+            events << f.net.calls << QStringLiteral("box");
+            // The request is ended, not left to finish behind the box.
+            QVERIFY(!f.net.busy());
             for (int n : {1, 2, 3, 4, 8})
-                QVERIFY(!f.window.Timer(n)->isActive());
-            QVERIFY(f.window.Timer(6)->isActive());
+                QVERIFY(!f.timer(n)->isActive());
+            QVERIFY(f.timer(6)->isActive());
             QVERIFY(!f.musicPlayer->playing);
             QVERIFY(!f.commentPlayer->playing);
         };
-        f.item("game_pause")->trigger();
+        f.items().game_pause->trigger();
         QCOMPARE(events, busy ? QStringList({"cancel", "box"}) : QStringList{"box"});
-        QVERIFY(f.window.Timer(1)->isActive());
-        QVERIFY(!f.window.Timer(2)->isActive());
-        QVERIFY(f.window.Timer(4)->isActive());
+        // The request is not repeated by the pause.
+        QCOMPARE(f.net.calls, busy ? QStringList{"cancel"} : QStringList{});
+        QVERIFY(f.timer(1)->isActive());
+        QVERIFY(!f.timer(2)->isActive());
+        QVERIFY(f.timer(4)->isActive());
         QVERIFY(f.musicPlayer->playing);
         QVERIFY(f.commentPlayer->playing);
         // The clip carries on after the pause, and the music stays low under it.
@@ -245,7 +250,7 @@ private slots:
         else if (silence == "fail")
             f.commentPlayer->fail();
         else
-            f.item("end_game")->trigger();
+            f.items().end_game->trigger();
         QCOMPARE(f.musicPlayer->volume, 1.0);
         QCOMPARE(f.musicPlayer->playing, music && silence != "quit");
         QCOMPARE(f.musicPlayer->take(), silence == "quit" ? QStringList({"stop", "close"}) : QStringList{});
@@ -277,9 +282,9 @@ private slots:
             result->show();
             result->close();
         } else if (way == "menu") {
-            f.window.Timer(2)->start();
-            f.item("end_game")->trigger();
-            QVERIFY(!f.window.Timer(2)->isActive());
+            f.timer(2)->start();
+            f.items().end_game->trigger();
+            QVERIFY(!f.timer(2)->isActive());
         } else {
             f.window.close();
         }
@@ -300,13 +305,19 @@ private slots:
     void leaving_during_a_transfer_is_refused()
     {
         Fixture f;
-        f.shell.transfer_executing = [] { return true; };
-        f.window.Timer(2)->start();
-        f.item("end_game")->trigger();
+        f.net.transferRunning = true;
+        f.timer(2)->start();
+        f.items().end_game->trigger();
         QCOMPARE(f.exits, 0);
         QVERIFY(f.window.isVisible());
-        QVERIFY(f.window.Timer(2)->isActive());
+        QVERIFY(f.timer(2)->isActive());
         QVERIFY(f.musicPlayer->playing);
+        // The request is left to finish, and then the way out is open.
+        QVERIFY(f.net.calls.isEmpty());
+        f.net.transferRunning = false;
+        f.items().end_game->trigger();
+        QCOMPARE(f.exits, 1);
+        QVERIFY(!f.timer(2)->isActive());
     }
 
     void the_rules_window_opens_and_hides_data()
@@ -319,7 +330,7 @@ private slots:
     {
         QFETCH(bool, closeBox);
         Fixture f;
-        f.item("rules_game")->trigger();
+        f.items().rules_game->trigger();
         Form4* rules = f.shell.form4();
         QVERIFY(rules->isVisible());
         QCOMPARE(rules->windowModality(), Qt::ApplicationModal);
@@ -353,7 +364,7 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "open");
         f.window.move(40, 30);
-        f.item("autors_game")->trigger();
+        f.items().autors_game->trigger();
         Form5* credits = f.shell.form5();
         QVERIFY(credits->isVisible());
         QCOMPARE(credits->windowModality(), Qt::ApplicationModal);
@@ -388,7 +399,7 @@ private slots:
 
         // Next time it opens at the corner, and its activation lets the button click again.
         Hover::HoverSoundPlayed = true;
-        f.item("autors_game")->trigger();
+        f.items().autors_game->trigger();
         QCOMPARE(credits->pos(), f.window.pos());
         QTRY_VERIFY(!Hover::HoverSoundPlayed);
     }

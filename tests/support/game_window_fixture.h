@@ -1,6 +1,9 @@
 #pragma once
-// The game window with its result windows, on a temporary program folder, offline and silent.
+// The game window with its result windows, on a temporary program folder, silent, with a network that
+// only records what it is asked.
+#include "fake_network_link.h"
 #include "fake_view.h"
+#include "form2_parts.h"
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/form2.h"
@@ -25,11 +28,11 @@ struct GameWindowFixture {
     Clock clock;
     ScriptedRandom random;
     Game g;
-    NetworkLink offline;
+    FakeNetworkLink net;
     RecordingSounds sounds;
     SavedGames store{dir.path(), clock};
-    Form2 window{g, store, random, offline, sounds};
-    Results results{window, g, store, offline};
+    Form2 window{g, store, random, net, sounds};
+    Results results{window, g, store, net};
 
     // A signed-in player's game of the type on the shown window, with the game's sound files in place
     // (they need only exist to be played).
@@ -54,16 +57,18 @@ struct GameWindowFixture {
         window.redraw();
     }
 
-    void click(int x, int y) { QTest::mouseClick(window.Image1[cell_index(x, y)], Qt::LeftButton); }
+    PictureBox* cell(int index) const { return parts::Image1(window, index); }
+    QTimer* timer(int n) const { return parts::Timer(window, n); }
+    void click(int x, int y) { QTest::mouseClick(cell(cell_index(x, y)), Qt::LeftButton); }
     // Preview k = 1..3 is Image1(30 + k).
-    void click_preview(int k) { QTest::mouseClick(window.Image1[30 + k], Qt::LeftButton); }
-    void skip_turn() { QTest::mouseClick(window.Command1, Qt::LeftButton); }
+    void click_preview(int k) { QTest::mouseClick(cell(30 + k), Qt::LeftButton); }
+    void skip_turn() { QTest::mouseClick(parts::Command1(window), Qt::LeftButton); }
 
     // No walk, burst or turn change running and the board taking clicks.
     bool turn_over() const
     {
-        return !window.Timer(2)->isActive() && !window.Timer(3)->isActive() && !window.Timer(8)->isActive() &&
-               window.Image1[0]->isEnabled();
+        return !timer(2)->isActive() && !timer(3)->isActive() && !timer(8)->isActive() &&
+               cell(0)->isEnabled();
     }
 
     int played(const QString& sound) const { return int(sounds.played.count(sound)); }

@@ -167,6 +167,18 @@ int main(int argc, char** argv)
     form2.redraw();
     save(&form2, out, "game-three-players");
 
+    // The same board as a three-player Internet game: the chat under it and the busy label blinking.
+    g.GameType = 6;
+    form2.redraw();
+    form2.set_chat_controls_visible(true);
+    form2.set_send_enabled(true);
+    form2.show_chat_page(QStringLiteral("<p><b>Тревонія:</b> Оксана запрошує до гри!</p>"
+                                        "<p><b>Тарас:</b> Добрий вечір! Граю синіми.</p>"
+                                        "<p><b>Ґанна:</b> Я тут, почнімо.</p>"));
+    form2.set_busy_label_visible(true);
+    save(&form2, out, "game-internet-chat");
+    form2.set_busy_label_visible(false);
+
     const FinalScores f{41,
                         37,
                         12,
