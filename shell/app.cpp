@@ -2,11 +2,15 @@
 
 #include "game/data_paths.h"
 #include "game/form2.h"
+#include "net/invitations.h"
+#include "net/network_game.h"
+#include "net/qt_http_client.h"
 #include "outcome/results_ui.h"
 #include "players/data_root.h"
 #include "players/form1.h"
 #include "players/game_menu.h"
 #include "players/roster.h"
+#include "shell/network_window.h"
 #include "shell/shell.h"
 #include "shell/sound_effects.h"
 #include "ui/box_dialogs.h"
@@ -24,13 +28,31 @@ App::App(const QString& programFolder, QObject* parent)
       sounds(std::make_unique<SoundEffects>()), dialogs(std::make_unique<BoxDialogs>())
 {
     store.set_dialogs(dialogs.get());
-    form2 = std::make_unique<Form2>(game, store, random, offline, *sounds);
+    inet1 = std::make_unique<QtHttpClient>(waitGuard);
+    // The network game and the window need each other: the view is given the window once it exists.
+    networkWindow = std::make_unique<NetworkWindow>(*dialogs);
+    network = std::make_unique<NetworkGame>(game, *inet1, store, random, *dialogs, *networkWindow);
+    form2 = std::make_unique<Form2>(game, store, random, *network, *sounds);
     form2->set_dialogs(*dialogs);
-    results = std::make_unique<Results>(*form2, game, store, offline);
+    network->attach(form2->flow(), *form2);
+    results = std::make_unique<Results>(*form2, game, store, *network);
     form1 = std::make_unique<Form1>(game, store, clock, random, *dialogs);
-    menu = std::make_unique<GameMenu>(*form1, *form2, *dialogs, offline);
+    menu = std::make_unique<GameMenu>(*form1, *form2, *dialogs, *network);
+    networkWindow->connect_game(*form2, *network, *menu);
     results->change_user = [this] { menu->change_user1(); };
-    shell = std::make_unique<Shell>(folder, random, *form2, offline, *sounds, *results, form1.get());
+
+    invitations = std::make_unique<Invitations>(game, *network, *dialogs, form2.get());
+    connect(menu.get(), &GameMenu::networkWindowRequested, invitations.get(), &Invitations::open);
+    connect(invitations.get(), &Invitations::gameReady, this, [this] {
+        form2->setEnabled(true);
+        form2->activateWindow();
+        form2->new_game();
+    });
+    connect(invitations.get(), &Invitations::backToStart, this, [this] {
+        form2->setEnabled(true);
+        menu->change_user1();
+    });
+    shell = std::make_unique<Shell>(folder, random, *form2, *network, *sounds, *results, form1.get());
     set_options_and_start_music = [this] { shell->start_music(); };
     Hover::play_click = [this] { sounds->Play_Sound(sound_file(folder, QStringLiteral("blank.wav"))); };
 }

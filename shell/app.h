@@ -2,7 +2,7 @@
 // The program: the shared game state, the world it talks to, and the windows.
 #include "game/clock.h"
 #include "game/game.h"
-#include "game/network_link.h"
+#include "net/wait_guard.h"
 #include "game/random_source.h"
 #include "players/saved_games.h"
 
@@ -16,6 +16,10 @@ class BoxDialogs;
 class Form1;
 class Form2;
 class GameMenu;
+class Invitations;
+class NetworkGame;
+class NetworkWindow;
+class QtHttpClient;
 class Results;
 class Shell;
 class SoundEffects;
@@ -38,10 +42,15 @@ public:
     Clock clock;
     SeededRandom random;
     SavedGames store;
-    NetworkLink offline;
     std::unique_ptr<SoundEffects> sounds;
     std::unique_ptr<BoxDialogs> dialogs;
+    // The game window's server client, Inet1, and the network game that uses it.
+    WaitGuard waitGuard;
+    std::unique_ptr<QtHttpClient> inet1;
+    std::unique_ptr<NetworkWindow> networkWindow;
+    std::unique_ptr<NetworkGame> network;
     std::unique_ptr<Form2> form2;
+    std::unique_ptr<Invitations> invitations;
     std::unique_ptr<Results> results;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<GameMenu> menu;
