@@ -35,38 +35,6 @@ QByteArray upload(ServerProcess& server, const SampleState& sample)
     return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
 }
 
-struct Mail {
-    QString to;
-    QString subject;
-    QString body;
-};
-
-// Headers as written, the subject and the body decoded.
-Mail read_mail(const QByteArray& bytes)
-{
-    Mail mail;
-    const qsizetype split = bytes.indexOf("\r\n\r\n");
-    for (const QByteArray& line : bytes.left(split).split('\n')) {
-        const QByteArray l = line.trimmed();
-        if (l.startsWith("To: ")) mail.to = QString::fromLatin1(l.mid(4));
-        if (l.startsWith("Subject: =?UTF-8?B?"))
-            mail.subject = QString::fromUtf8(QByteArray::fromBase64(l.mid(19).chopped(2)));
-    }
-    mail.body = QString::fromUtf8(QByteArray::fromBase64(bytes.mid(split + 4).replace("\r\n", "")));
-    return mail;
-}
-
-QList<Mail> maildir(const QString& dir)
-{
-    QList<Mail> mails;
-    const QDir newDir(dir + QStringLiteral("/new"));
-    for (const QString& name : newDir.entryList(QDir::Files, QDir::Name)) {
-        QFile file(newDir.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) mails.append(read_mail(file.readAll()));
-    }
-    return mails;
-}
-
 bool mailed(const QList<Mail>& mails, const QString& to, const QString& code)
 {
     for (const Mail& m : mails) {
