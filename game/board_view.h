@@ -33,7 +33,6 @@ public:
     virtual void set_chat_controls_visible(bool on) = 0;
     virtual void set_skip_turn_enabled(bool on) = 0;
     virtual void set_send_enabled(bool on) = 0;
-    virtual void open_chat_page(const QString& url) = 0;
     // Plays a file of the sounds folder, e.g. "choice.wav".
     virtual void play_sound(const QString& name) = 0;
     // The end of a game: outcome, records and the result window.

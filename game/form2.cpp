@@ -497,12 +497,6 @@ void Form2::set_send_enabled(bool on)
     Command2->setEnabled(on);
 }
 
-void Form2::open_chat_page(const QString& url)
-{
-    // The chat page arrives with network play; until then the view only remembers where it points.
-    WebBrowser1->setProperty("address", url);
-}
-
 void Form2::play_sound(const QString& name)
 {
     sounds_.Play_Sound(sound_file(flow_.store().program_folder(), name));

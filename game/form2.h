@@ -44,7 +44,6 @@ public:
     void set_chat_controls_visible(bool on) override;
     void set_skip_turn_enabled(bool on) override;
     void set_send_enabled(bool on) override;
-    void open_chat_page(const QString& url) override;
     void play_sound(const QString& name) override;
     void Lost() override;
     void warn(const QString& line1, const QString& line2) override;

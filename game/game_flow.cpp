@@ -3,7 +3,6 @@
 #include "game/board.h"
 #include "game/lines.h"
 #include "game/placement.h"
-#include "game/settings.h"
 #include "game/state_text.h"
 #include "game/walker.h"
 
@@ -39,6 +38,8 @@ bool GameFlow::save()
 void GameFlow::new_game()
 {
     const int type = g_.GameType;
+    // The key names the chat page of one game; the game about to start learns its own from the server.
+    g_.ChatKey.clear();
     view_.layout_pass();
     clear_board(g_.Board);
     store_.Load_Session_Info(g_);
@@ -91,13 +92,13 @@ void GameFlow::new_game()
     const bool restored = state == 1 || state == 2;
     if (restored) {
         store_.Read_Game(g_);
-        if (is_network_one_player(type)) {
-            net_.Read_Game_Internet(g_);
-            copy_playable(g_.TurnBoard, g_.Board);
-        }
         const bool poll = is_network_multi_player(type);
         view_.set_timer(GameTimer::Poll, poll);
         view_.set_timer(GameTimer::Chat, poll);
+        if (is_network_one_player(type)) {
+            if (!net_.Read_Game_Internet(g_)) return;
+            copy_playable(g_.TurnBoard, g_.Board);
+        }
     }
 
     view_.arrange_for_players(players_of(type));
@@ -108,7 +109,9 @@ void GameFlow::new_game()
         g_.TurnDone = false;
         view_.set_skip_turn_enabled(g_.CurrentPlayer == g_.MySeat);
     }
-    if (g_.ChatKey.isEmpty()) {
+    // Reading the slot again would throw away the server's state a one-player network game has just
+    // taken over, and that game has no chat key to learn.
+    if (!is_network_one_player(type) && g_.ChatKey.isEmpty()) {
         store_.Read_Game(g_);
         net_.Read_Game_Internet_Only(g_);
     }
@@ -118,22 +121,9 @@ void GameFlow::new_game()
     view_.set_send_enabled(!g_.GameCode.trimmed().isEmpty() && !g_.ChatKey.isEmpty());
     moving_ = false;
     view_.redraw();
-    view_.open_chat_page(chat_page_url());
+    net_.open_chat_page(g_);
     // The game ends when the board is full, and this one is full before its first move.
     if (boardFull) view_.Lost();
-}
-
-QString GameFlow::chat_page_url()
-{
-    QString& url = g_.ChatPageUrl;
-    if (g_.GameCode.isEmpty() || g_.GameCode == QStringLiteral("00000000") || g_.ChatKey.isEmpty()) {
-        url = ServerBase() + QStringLiteral("none.html");
-    } else if (is_network_multi_player(g_.GameType)) {
-        url = ServerBase() + game_type(g_.GameType).server_folder() + g_.GameCode + g_.ChatKey.left(3) +
-              QStringLiteral(".html");
-    }
-    url.remove(' ');
-    return url;
 }
 
 // ---- Selection and the move check -------------------------------------------------------------
@@ -294,7 +284,15 @@ void GameFlow::Timer2_Timer()
 void GameFlow::test_lines()
 {
     view_.redraw();
+    // A replayed move was scored on the computer that made it, and its state brought the scores.
+    const bool replay = is_network_multi_player(g_.GameType) && !g_.TurnDone;
+    const int scores[] = {g_.Score1, g_.Score2, g_.Score3};
     const LinesFound found = find_lines(g_);
+    if (replay) {
+        g_.Score1 = scores[0];
+        g_.Score2 = scores[1];
+        g_.Score3 = scores[2];
+    }
     for (int colour : found.sounds)
         view_.play_sound(QString::fromLatin1(BurstSounds[colour]));
     g_.Selected = false;
@@ -381,6 +379,8 @@ void GameFlow::next_game()
             return;
         }
         if (!g_.TurnDone) {
+            // Lines of a replayed move belong to that turn, not to the local player's next one.
+            g_.NoLineThisTurn = true;
             copy_playable(g_.TurnBoard, g_.Board);
             g_.BoardText = board_text(g_.Board);
             view_.redraw();

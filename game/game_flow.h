@@ -48,7 +48,6 @@ private:
     // One balloon of each player's colour on fresh cells; the turn passes.
     void place_player_colours(int players);
     void store_turn();
-    QString chat_page_url();
 
     Game& g_;
     BoardView& view_;

@@ -3,13 +3,17 @@
 // lines, invitations and joining. Display-free: it works on Game through the HTTP client, the saved
 // games, the turn cycle and two small views.
 #include "game/board_view.h"
+#include "game/clock.h"
 #include "game/game.h"
 #include "game/game_store.h"
 #include "game/network_link.h"
 #include "game/random_source.h"
+#include "game/state_text.h"
 #include "net/http_client.h"
 #include "net/invitation.h"
 #include "net/network_view.h"
+
+#include <optional>
 
 namespace trevonia {
 
@@ -18,15 +22,20 @@ class GameFlow;
 
 enum class ChatSend {
     Sent,
-    Nothing,   // no game code or key, or only spaces typed: nothing happens
+    Nothing,   // no game code or key, only spaces typed, or the request could not go: nothing happens
     TooLong,   // over what the server keeps of a line; the text stays in the box
     NotIn1251, // a character the chat page cannot hold; the text stays in the box
 };
 
+// What the server keeps of a chat line; a longer one is refused there, so it is refused here first.
+constexpr int ChatSenderLimit = 40;
+constexpr int ChatTextLimit = 500;
+
 class NetworkGame : public NetworkLink, public InvitationActions {
 public:
+    // The clock dates the uploaded states; the time of day unless a test gives one.
     NetworkGame(Game& g, HttpClient& http, GameStore& store, RandomSource& random, Dialogs& dialogs,
-                NetworkView& view);
+                NetworkView& view, const Clock* clock = nullptr);
     // The turn cycle moves are replayed into, and the board view whose timers the poller asks about.
     void attach(GameFlow& flow, BoardView& board);
 
@@ -40,8 +49,10 @@ public:
     QString server_records(int gameType) override;
     void open_chat_page(Game& g) override;
 
-    // The game being joined, named by its code; the board cells are taken from the server too.
-    void Read_Game_Internet_Only1(const QString& joinGameCode);
+    // The game being joined, named by the code from the mail: its state, board cells included, replaces
+    // the current one when the code's characters 9-11 are its key. False, with nothing changed, when the
+    // server has no such game or the key differs.
+    bool Read_Game_Internet_Only1(const QString& joinGameCode, const QString& joinKey);
 
     void Timer5_Timer(); // busy label
     void Timer6_Timer(); // move poller
@@ -61,18 +72,37 @@ public:
     HttpClient& http() { return http_; }
 
 private:
+    // The server's state of game `gameCode` of the type; nothing when there is no reply, or the reply is
+    // a page, another game or not a state at all. `noReply` tells an empty reply (no connection) from a
+    // page or a damaged state.
+    std::optional<Slot> read_state(int gameType, const QString& gameCode, bool* noReply = nullptr);
+    // Read_Game_Internet_Only; true when a server state was taken.
+    bool take_server_state(Game& g);
+    // The server's state replaces the current one; the local seat stays, and the board cells too unless
+    // `boardCells`.
+    void restore_server_state(Slot state, Game& g, bool boardCells);
+    void place_first_balloons(int players);
+    // Shows the page a finished fetch brought; its stamp is then the one seen.
+    void show_chat_reply(const QString& path, const FetchReply& reply);
+    void reload_chat_page();
+    bool save();
+    bool animating() const;
+
     Game& g_;
     HttpClient& http_;
     GameStore& store_;
     RandomSource& random_;
     Dialogs& dialogs_;
     NetworkView& view_;
+    Clock systemClock_;
+    const Clock& clock_;
     GameFlow* flow_ = nullptr;
     BoardView* board_ = nullptr;
     QString serverReply_;
     QString previousSlot_;
     QString chatPageStampNow_;
-    int busyCounter_ = 0;
+    QString shownChatPath_; // the page the window shows, relative to ServerBase
+    quint16 busyCounter_ = 0;
 };
 
 } // namespace trevonia

@@ -33,7 +33,6 @@ public:
     void set_chat_controls_visible(bool on) override { chatVisible = on; }
     void set_skip_turn_enabled(bool on) override { skipEnabled = on; }
     void set_send_enabled(bool on) override { sendEnabled = on; }
-    void open_chat_page(const QString& url) override { chatUrl = url; }
     void play_sound(const QString& name) override { sounds << name; }
     void Lost() override { ++lost; }
     void warn(const QString& a, const QString& b) override { warnings << a + '\n' + b; }
@@ -47,7 +46,6 @@ public:
     std::map<int, int> shrinks;
     int players = 0;
     bool chatVisible = false, skipEnabled = false, sendEnabled = false;
-    QString chatUrl;
     QStringList sounds;
     int lost = 0;
     QStringList warnings;
