@@ -303,7 +303,8 @@ QList<Mail> maildir(const QString& dir)
 QString mailed_join_code(const QString& dir, const QString& address)
 {
     // The code stands alone on its line, indented.
-    static const QRegularExpression code(QStringLiteral("\\n {4}([0-9A-Z]{12})\\n"));
+    static const QRegularExpression code(QStringLiteral("^ +([0-9A-Z]{12})\\r?$"),
+                                         QRegularExpression::MultilineOption);
     QString found;
     for (const Mail& mail : maildir(dir)) {
         if (mail.to != QLatin1Char('<') + address + QLatin1Char('>')) continue;
