@@ -9,7 +9,7 @@ enum class JoinResult {
     Joined,
     BadLength, // not 12 characters: "Невірний код1!"
     BadKey,    // characters 9-11 are not the game's key, or no such game: "Невірний код!"
-    BadSeat,   // a three-player code whose 12th character is not 2 or 3: "Похибка синхронізації!"
+    BadSeat, // a three-player code whose 12th character is not 2 or 3: "Похибка синхронізації!"
 };
 
 class InvitationActions {
