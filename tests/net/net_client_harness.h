@@ -3,11 +3,11 @@
 // player, the turn cycle on a fake board view whose timers the test ticks, and the network game on the
 // window's real HTTP client.
 #include "../support/fake_dialogs.h"
+#include "../support/fake_network_view.h"
 #include "../support/fake_view.h"
 #include "game/clock.h"
 #include "game/game_flow.h"
 #include "net/network_game.h"
-#include "net/network_view.h"
 #include "net/qt_http_client.h"
 #include "net/wait_guard.h"
 #include "players/saved_games.h"
@@ -18,26 +18,6 @@
 #include <random>
 
 namespace trevonia::test {
-
-// The parts of the game window network play talks to, recorded.
-class FakeNetworkView : public NetworkView {
-public:
-    void show_chat_page(const QString& html) override
-    {
-        page = html;
-        ++pagesShown;
-    }
-    void set_busy_label_visible(bool on) override { busyLabel = on; }
-    bool busy_label_visible() const override { return busyLabel; }
-    void repaint_now() override { ++repaints; }
-    void change_user1() override { ++backToStart; }
-
-    QString page; // the chat page shown last
-    int pagesShown = 0;
-    bool busyLabel = false;
-    int repaints = 0;
-    int backToStart = 0;
-};
 
 struct Move {
     int fromX, fromY, toX, toY;

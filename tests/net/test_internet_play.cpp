@@ -22,11 +22,6 @@ namespace {
 constexpr int TurnLimit = 200;
 constexpr int PatientMs = 30000;
 
-QString escaped_like_the_page(const QString& text)
-{
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-}
-
 bool all_ended(const QList<NetClient*>& clients)
 {
     for (NetClient* c : clients)
@@ -282,7 +277,7 @@ void InternetPlay::chat_lines_reach_the_other_seats()
     // Both show the page the invitation opened with its greeting.
     for (NetClient* c : {seat1.get(), seat2.get()})
         QTRY_VERIFY_WITH_TIMEOUT(
-            (c->chat_tick(), c->netView.page.contains(QStringLiteral("Чекаю на цікаву гру!"))), PatientMs);
+            (c->chat_tick(), c->netView.page().contains(QStringLiteral("Чекаю на цікаву гру!"))), PatientMs);
 
     const struct {
         NetClient* from;
@@ -297,11 +292,11 @@ void InternetPlay::chat_lines_reach_the_other_seats()
         QCOMPARE(line.from->net.Command2_Click(line.text), ChatSend::Sent);
         const QString shown = escaped_like_the_page(line.text);
         // The sender's own page is reloaded at once.
-        QVERIFY2(line.from->netView.page.contains(shown), qPrintable(line.from->netView.page));
-        QTRY_VERIFY2_WITH_TIMEOUT((line.to->chat_tick(), line.to->netView.page.contains(shown)),
-                                  qPrintable(line.to->netView.page), PatientMs);
+        QVERIFY2(line.from->netView.page().contains(shown), qPrintable(line.from->netView.page()));
+        QTRY_VERIFY2_WITH_TIMEOUT((line.to->chat_tick(), line.to->netView.page().contains(shown)),
+                                  qPrintable(line.to->netView.page()), PatientMs);
         // Signed with the sender's name.
-        QVERIFY(line.to->netView.page.contains(escaped_like_the_page(
+        QVERIFY(line.to->netView.page().contains(escaped_like_the_page(
             line.from->g.MySeat == 1 ? line.from->g.PlayerName1 : line.from->g.PlayerName2)));
     }
     // Nothing but spaces sends nothing.

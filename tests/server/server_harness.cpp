@@ -275,6 +275,11 @@ QString state_text(const SampleState& sample)
     return text;
 }
 
+QString escaped_like_the_page(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
 Mail read_mail(const QByteArray& bytes)
 {
     Mail mail;

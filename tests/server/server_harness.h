@@ -87,6 +87,9 @@ struct SampleState {
 };
 QString state_text(const SampleState& sample);
 
+// A chat line's text as the server writes it into the chat page.
+QString escaped_like_the_page(const QString& text);
+
 // A mail of the server's Maildir: the headers as written, the subject and the body decoded.
 struct Mail {
     QString to; // "<address>"
