@@ -51,6 +51,7 @@ public:
     QTcpServer listener;
     QStringList recipients;
     QList<QByteArray> messages;
+    int closed = 0; // connections that said goodbye and are gone
 
     bool start()
     {
@@ -99,7 +100,10 @@ private:
                 }
             }
         });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            ++closed;
+            socket->deleteLater();
+        });
     }
 };
 
@@ -232,6 +236,9 @@ void ServerMail::smtp_relay()
                                        QStringLiteral("one@example.org"), QStringLiteral("two@example.org"))),
              "ok");
     QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 2, 60000);
+    // The server's mailer waits for the relay's goodbye, and the relay answers only while this thread runs
+    // its events: stopping the server before that would keep it waiting for the relay's time-out.
+    QTRY_COMPARE_WITH_TIMEOUT(relay.closed, 2, 60000);
     QCOMPARE(relay.recipients,
              (QStringList{QStringLiteral("<one@example.org>"), QStringLiteral("<two@example.org>")}));
     QList<Mail> mails;
