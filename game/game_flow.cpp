@@ -413,9 +413,10 @@ void GameFlow::next_game()
             g_.Selected = false;
         } else {
             view_.play_sound(QStringLiteral("ok.wav"));
-            if (players == 2 && empty >= 3) {
+            if ((players == 2 && empty >= 3) || (players == 3 && empty >= 4)) {
                 place_player_colours(players);
-            } else if (players == 2) {
+            } else if (players == 2 || networkMulti) {
+                // The other computers of a network game learn of the end only from this last state.
                 g_.TurnBoardText = board_text(g_.Board);
                 g_.GameState = 8;
                 record_move();
@@ -426,8 +427,6 @@ void GameFlow::next_game()
                 view_.set_timer(GameTimer::Poll, false);
                 view_.Lost();
                 return;
-            } else if (empty >= 4) {
-                place_player_colours(players);
             } else {
                 view_.redraw();
                 view_.Lost();

@@ -40,6 +40,11 @@ bool on_board(int x, int y)
     return x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows;
 }
 
+QString game_key(const Game& g)
+{
+    return QString::number(g.GameType) + g.GameCode.left(8);
+}
+
 } // namespace
 
 NetworkGame::NetworkGame(Game& g, HttpClient& http, GameStore& store, RandomSource& random, Dialogs& dialogs,
@@ -113,7 +118,12 @@ void NetworkGame::Send_Game_Info(Game& g)
     if (!parse_state_text(text)) return;
     const std::optional<QString> code = wire_encoded(text);
     if (!code) return;
-    http_.fetch(QStringLiteral("info.php?Code=") + *code, FetchMode::Text);
+    const FetchReply reply = http_.fetch(QStringLiteral("info.php?Code=") + *code, FetchMode::Text);
+    if (type.network_multi_player() && state.GameState == 1) {
+        // A server that refuses the state will refuse it again; one that never answered may come back.
+        const bool kept = reply.done() && reply.httpStatus < 500;
+        unsentTurn_ = kept ? QString() : game_key(g);
+    }
     view_.repaint_now();
 }
 
@@ -168,8 +178,14 @@ bool NetworkGame::take_server_state(Game& g)
 {
     previousSlot_ = g.SaveSlots[g.GameType];
     if (!is_network_multi_player(g.GameType)) return false;
-    const std::optional<Slot> state = read_state(g.GameType, g.GameCode.left(8));
+    std::optional<Slot> state = read_state(g.GameType, g.GameCode.left(8));
     if (!state) return false;
+    // A seat that joined while another had the turn has sent nothing yet: its name reaches the server
+    // with its first turn, and a blank from the server must not wipe it out before then.
+    QString& named = g.MySeat == 3   ? state->PlayerName3
+                     : g.MySeat == 2 ? state->PlayerName2
+                                     : state->PlayerName1;
+    if (named.trimmed().isEmpty()) named = name_of_seat(g, g.MySeat).trimmed();
     restore_server_state(*state, g, false);
     return true;
 }
@@ -214,8 +230,16 @@ void NetworkGame::Timer6_Timer()
     if (!myTurn) board_->set_skip_turn_enabled(false);
     if (animating() || http_.executing()) return;
 
+    const BoardGrid shown = g_.Board;
     store_.Read_Game(g_);
-    if (!take_server_state(g_)) return;
+    // The server's older state would take back a turn it never got, so that turn goes first.
+    if (unsentTurn_ == game_key(g_)) Send_Game_Info(g_);
+    if (unsentTurn_ == game_key(g_) || !take_server_state(g_)) {
+        // The board stays as the player saw it, with the last turn's new balloons that the slot's board
+        // text leaves out.
+        copy_playable(shown, g_.Board);
+        return;
+    }
     // The local board until the move is replayed: nothing of the server's board shows yet.
     copy_playable(g_.ReplayBoard, g_.Board);
     board_->redraw();

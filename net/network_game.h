@@ -102,6 +102,8 @@ private:
     QString previousSlot_;
     QString chatPageStampNow_;
     QString shownChatPath_; // the page the window shows, relative to ServerBase
+    // The game (type and code) whose last turn the server did not get; the poller sends it again.
+    QString unsentTurn_;
     quint16 busyCounter_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // folder, a fixed clock and a scripted generator.
 #include "../support/fake_dialogs.h"
 #include "../support/fake_http_client.h"
+#include "../support/fake_network_view.h"
 #include "../support/fake_view.h"
 #include "game/board.h"
 #include "game/game_flow.h"
@@ -15,20 +16,6 @@
 #include <QTest>
 
 namespace trevonia {
-
-class FakeNetworkView : public NetworkView {
-public:
-    void show_chat_page(const QString& html) override { pages << html; }
-    void set_busy_label_visible(bool on) override { busyLabel = on; }
-    bool busy_label_visible() const override { return busyLabel; }
-    void repaint_now() override { ++repaints; }
-    void change_user1() override { ++backToStart; }
-
-    QStringList pages;
-    bool busyLabel = false;
-    int repaints = 0;
-    int backToStart = 0;
-};
 
 // The inviter's code, the friend's code, and the key of the inviter's game.
 const QString InviterCode = QStringLiteral("INVITER1");

@@ -26,11 +26,6 @@ const QString Stamp = QStringLiteral("Tue, 05 Mar 2024 06:07:08 GMT");
 const QString ChatGame = QStringLiteral("CH4T0001");
 const QString ChatKey = QStringLiteral("K3YZ");
 
-QString escaped_like_the_page(const QString& text)
-{
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-}
-
 // Every printable character windows-1251 holds, a space among them but not at either end.
 QString printable_1251()
 {

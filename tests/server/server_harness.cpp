@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -272,6 +273,50 @@ QString state_text(const SampleState& sample)
     if (sample.invitation) text += sample.chatKey;
     text += sample.chatKey;
     return text;
+}
+
+QString escaped_like_the_page(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
+Mail read_mail(const QByteArray& bytes)
+{
+    Mail mail;
+    const qsizetype split = bytes.indexOf("\r\n\r\n");
+    for (const QByteArray& line : bytes.left(split).split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith("To: ")) mail.to = QString::fromLatin1(l.mid(4));
+        if (l.startsWith("Subject: =?UTF-8?B?"))
+            mail.subject = QString::fromUtf8(QByteArray::fromBase64(l.mid(19).chopped(2)));
+    }
+    mail.body = QString::fromUtf8(QByteArray::fromBase64(bytes.mid(split + 4).replace("\r\n", "")));
+    return mail;
+}
+
+QList<Mail> maildir(const QString& dir)
+{
+    QList<Mail> mails;
+    const QDir newDir(dir + QStringLiteral("/new"));
+    for (const QString& name : newDir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(newDir.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) mails.append(read_mail(file.readAll()));
+    }
+    return mails;
+}
+
+QString mailed_join_code(const QString& dir, const QString& address)
+{
+    // The code stands alone on its line, indented.
+    static const QRegularExpression code(QStringLiteral("^ +([0-9A-Z]{12})\\r?$"),
+                                         QRegularExpression::MultilineOption);
+    QString found;
+    for (const Mail& mail : maildir(dir)) {
+        if (mail.to != QLatin1Char('<') + address + QLatin1Char('>')) continue;
+        const QRegularExpressionMatch match = code.match(mail.body);
+        if (match.hasMatch()) found = match.captured(1);
+    }
+    return found;
 }
 
 QMap<QString, QByteArray> snapshot(const QString& dir)

@@ -87,6 +87,21 @@ struct SampleState {
 };
 QString state_text(const SampleState& sample);
 
+// A chat line's text as the server writes it into the chat page.
+QString escaped_like_the_page(const QString& text);
+
+// A mail of the server's Maildir: the headers as written, the subject and the body decoded.
+struct Mail {
+    QString to; // "<address>"
+    QString subject;
+    QString body;
+};
+Mail read_mail(const QByteArray& bytes);
+// The mails delivered to the Maildir `dir`, oldest name first.
+QList<Mail> maildir(const QString& dir);
+// The join code of the latest mail to `address` in the Maildir, empty when none came.
+QString mailed_join_code(const QString& dir, const QString& address);
+
 // Every file under the folder with its content, for before/after comparisons.
 QMap<QString, QByteArray> snapshot(const QString& dir);
 

@@ -35,38 +35,6 @@ QByteArray upload(ServerProcess& server, const SampleState& sample)
     return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
 }
 
-struct Mail {
-    QString to;
-    QString subject;
-    QString body;
-};
-
-// Headers as written, the subject and the body decoded.
-Mail read_mail(const QByteArray& bytes)
-{
-    Mail mail;
-    const qsizetype split = bytes.indexOf("\r\n\r\n");
-    for (const QByteArray& line : bytes.left(split).split('\n')) {
-        const QByteArray l = line.trimmed();
-        if (l.startsWith("To: ")) mail.to = QString::fromLatin1(l.mid(4));
-        if (l.startsWith("Subject: =?UTF-8?B?"))
-            mail.subject = QString::fromUtf8(QByteArray::fromBase64(l.mid(19).chopped(2)));
-    }
-    mail.body = QString::fromUtf8(QByteArray::fromBase64(bytes.mid(split + 4).replace("\r\n", "")));
-    return mail;
-}
-
-QList<Mail> maildir(const QString& dir)
-{
-    QList<Mail> mails;
-    const QDir newDir(dir + QStringLiteral("/new"));
-    for (const QString& name : newDir.entryList(QDir::Files, QDir::Name)) {
-        QFile file(newDir.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) mails.append(read_mail(file.readAll()));
-    }
-    return mails;
-}
-
 bool mailed(const QList<Mail>& mails, const QString& to, const QString& code)
 {
     for (const Mail& m : mails) {
@@ -83,6 +51,7 @@ public:
     QTcpServer listener;
     QStringList recipients;
     QList<QByteArray> messages;
+    int closed = 0; // connections that said goodbye and are gone
 
     bool start()
     {
@@ -131,7 +100,10 @@ private:
                 }
             }
         });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            ++closed;
+            socket->deleteLater();
+        });
     }
 };
 
@@ -264,6 +236,9 @@ void ServerMail::smtp_relay()
                                        QStringLiteral("one@example.org"), QStringLiteral("two@example.org"))),
              "ok");
     QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 2, 60000);
+    // The server's mailer waits for the relay's goodbye, and the relay answers only while this thread runs
+    // its events: stopping the server before that would keep it waiting for the relay's time-out.
+    QTRY_COMPARE_WITH_TIMEOUT(relay.closed, 2, 60000);
     QCOMPARE(relay.recipients,
              (QStringList{QStringLiteral("<one@example.org>"), QStringLiteral("<two@example.org>")}));
     QList<Mail> mails;
