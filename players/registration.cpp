@@ -1,9 +1,9 @@
 #include "players/registration.h"
 
-#include "game/data_paths.h"
 #include "game/code_char.h"
-#include "players/saved_games.h"
+#include "game/data_paths.h"
 #include "game/text1251.h"
+#include "players/saved_games.h"
 
 namespace trevonia {
 

@@ -3,8 +3,8 @@
 #include "game/data_paths.h"
 #include "game/file_fields.h"
 #include "game/state_text.h"
-#include "ui/dialogs.h"
 #include "players/file_lock.h"
+#include "ui/dialogs.h"
 
 #include <QFile>
 

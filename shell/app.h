@@ -2,8 +2,8 @@
 // The program: the shared game state, the world it talks to, and the windows.
 #include "game/clock.h"
 #include "game/game.h"
-#include "net/wait_guard.h"
 #include "game/random_source.h"
+#include "net/wait_guard.h"
 #include "players/saved_games.h"
 
 #include <QObject>

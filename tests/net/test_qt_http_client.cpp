@@ -1,10 +1,10 @@
 // The game's HTTP client against a real trevonia-server on loopback, and against a stub server that
 // answers late or never.
 #include "../server/server_harness.h"
+#include "game/text1251.h"
 #include "net/chat_line.h"
 #include "net/qt_http_client.h"
 #include "net/url_encoding.h"
-#include "game/text1251.h"
 #include "stub_http_server.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // How reply bodies become text: the game's files are windows-1251, pages as they declare.
-#include "net/reply_text.h"
 #include "game/text1251.h"
+#include "net/reply_text.h"
 
 #include <QTest>
 

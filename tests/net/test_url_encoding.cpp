@@ -1,6 +1,6 @@
 // Text in request addresses: Encode_Url as the game documents it, and the wire form of query values.
-#include "net/url_encoding.h"
 #include "game/text1251.h"
+#include "net/url_encoding.h"
 
 #include <QTest>
 

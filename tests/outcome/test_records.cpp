@@ -1,7 +1,7 @@
 // Records: place and insertion, the local table file and what a damaged one reads as, the server text.
 #include "game/data_paths.h"
-#include "outcome/records.h"
 #include "game/text1251.h"
+#include "outcome/records.h"
 
 #include <QDir>
 #include <QFile>

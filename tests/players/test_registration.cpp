@@ -1,9 +1,9 @@
 // Registering, listing and deleting players on the players file, and picking the game to sign in on.
 #include "../support/fake_view.h"
 #include "game/clock.h"
+#include "game/code_char.h"
 #include "game/data_paths.h"
 #include "game/state_text.h"
-#include "game/code_char.h"
 #include "players/registration.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"

@@ -2,10 +2,10 @@
 // a garbled file is told and kept.
 #include "../support/fake_view.h"
 #include "game/data_paths.h"
+#include "game/text1251.h"
 #include "players/registration.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
-#include "game/text1251.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -4,12 +4,12 @@
 #include "game/board.h"
 #include "game/data_paths.h"
 #include "game/state_text.h"
+#include "game/text1251.h"
 #include "players/data_root.h"
 #include "players/record_file.h"
 #include "players/roster.h"
 #include "players/saved_games.h"
 #include "players/sign_in.h"
-#include "game/text1251.h"
 
 #include <QDir>
 #include <QFile>

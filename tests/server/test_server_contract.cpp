@@ -1,8 +1,8 @@
 // Every request the game makes of its server, over loopback against a real trevonia-server process.
 #include "server_harness.h"
 
-#include "outcome/records_text.h"
 #include "game/text1251.h"
+#include "outcome/records_text.h"
 
 #include <QDateTime>
 #include <QDir>
