@@ -35,6 +35,8 @@ public:
     virtual void set_send_enabled(bool on) = 0;
     // Plays a file of the sounds folder, e.g. "choice.wav".
     virtual void play_sound(const QString& name) = 0;
+    // Another computer's move is replayed and the turn is this seat's: a player looking elsewhere is told.
+    virtual void turn_came() = 0;
     // The end of a game: outcome, records and the result window.
     virtual void Lost() = 0;
     virtual void warn(const QString& line1, const QString& line2) = 0;

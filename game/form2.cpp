@@ -9,6 +9,7 @@
 #include "ui/picture_box.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -554,6 +555,13 @@ void Form2::clear_chat_text()
 void Form2::play_sound(const QString& name)
 {
     sounds_.Play_Sound(sound_file(flow_.store().program_folder(), name));
+}
+
+void Form2::turn_came()
+{
+    // The taskbar asks for attention only while the player looks at another window.
+    if (!isActiveWindow()) QApplication::alert(this);
+    play_sound(QStringLiteral("turn.wav"));
 }
 
 void Form2::Lost()

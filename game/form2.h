@@ -47,6 +47,7 @@ public:
     void set_skip_turn_enabled(bool on) override;
     void set_send_enabled(bool on) override;
     void play_sound(const QString& name) override;
+    void turn_came() override;
     void Lost() override;
     void warn(const QString& line1, const QString& line2) override;
 

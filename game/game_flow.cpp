@@ -386,6 +386,7 @@ void GameFlow::next_game()
             view_.redraw();
             save();
             view_.set_timer(GameTimer::Poll, g_.CurrentPlayer != g_.MySeat);
+            if (g_.CurrentPlayer == g_.MySeat) view_.turn_came();
             return;
         }
     }

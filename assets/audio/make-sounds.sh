@@ -81,4 +81,13 @@ genc 2 "$TMP/k3.wav" synth 0.03 sine 420 sine 840 remix 1v0.7,2v0.3 fade p 0.001
 finish "$TMP/k4.wav" -11 -v 0.8 "$TMP/k1.wav" -v 0.6 "$TMP/k2.wav" -v 0.5 "$TMP/k3.wav"
 "${SOX[@]}" "$TMP/k4.wav" -b 16 "$OUT/blank.wav" pad 0 0.06
 
+# turn: the friend has moved and the turn is ours - the ok bell's voice
+# climbing three notes, softer, so it calls without startling.
+bell "$TMP/t1.wav" 783.99
+bell "$TMP/t2.wav" 1046.50
+bell "$TMP/t3.wav" 1318.51
+"${SOX[@]}" "$TMP/t2.wav" "$TMP/t2p.wav" pad 0.11 0
+"${SOX[@]}" "$TMP/t3.wav" "$TMP/t3p.wav" pad 0.22 0
+finish "$OUT/turn.wav" -10 -v 0.6 "$TMP/t1.wav" -v 0.6 "$TMP/t2p.wav" -v 0.6 "$TMP/t3p.wav"
+
 echo "sounds: $(ls "$OUT" | wc -l) files in $OUT"

@@ -206,6 +206,18 @@ private slots:
         QCOMPARE(chat.size(), 3);
     }
 
+    void the_turn_coming_back_is_heard()
+    {
+        Fixture f;
+        f.sounds.played.clear();
+        f.window.turn_came();
+        QCOMPARE(f.sounds.played, QStringList{QStringLiteral("turn.wav")});
+        // With game sounds off, the taskbar alone tells.
+        f.sounds.setEnabled(false);
+        f.window.turn_came();
+        QCOMPARE(f.sounds.played.size(), 1);
+    }
+
     void the_busy_label_and_the_chat()
     {
         Fixture f;

@@ -267,6 +267,7 @@ void MovePoller::replayed_turns_end_on_the_servers_board()
     QCOMPARE(f.saved().Score1, 1);
     QCOMPARE(f.saved().BoardText, line.TurnBoardText);
     QVERIFY(f.view.running(GameTimer::Poll));
+    QCOMPARE(f.view.turnsCame, 0); // seat 1 passed the turn to seat 3, not to us
 
     Slot passed = line;
     passed.CurrentPlayer = 2;
@@ -282,6 +283,7 @@ void MovePoller::replayed_turns_end_on_the_servers_board()
     f.run_animations();
     QCOMPARE(f.g.Board, board_from({"....GG", "", "", "..R...", "RB...B"}));
     QCOMPARE(f.g.CurrentPlayer, 2);
+    QCOMPARE(f.view.turnsCame, 1);
     QVERIFY(!f.view.running(GameTimer::Poll));
     QVERIFY(f.view.cellsEnabled);
     QVERIFY(f.view.skipEnabled);

@@ -172,7 +172,8 @@ private slots:
     void effects_are_16_bit_pcm_wav_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* name : {"choice", "step", "boom_red", "boom_blue", "boom_green", "ok", "blank"})
+        for (const char* name :
+             {"choice", "step", "boom_red", "boom_blue", "boom_green", "ok", "blank", "turn"})
             QTest::newRow(name) << ProgramFolder +
                                        QStringLiteral("/gamedata/sounds/%1.wav").arg(QLatin1String(name));
     }

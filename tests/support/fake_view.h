@@ -34,6 +34,7 @@ public:
     void set_skip_turn_enabled(bool on) override { skipEnabled = on; }
     void set_send_enabled(bool on) override { sendEnabled = on; }
     void play_sound(const QString& name) override { sounds << name; }
+    void turn_came() override { ++turnsCame; }
     void Lost() override { ++lost; }
     void warn(const QString& a, const QString& b) override { warnings << a + '\n' + b; }
 
@@ -48,6 +49,7 @@ public:
     bool chatVisible = false, skipEnabled = false, sendEnabled = false;
     QStringList sounds;
     int lost = 0;
+    int turnsCame = 0;
     QStringList warnings;
 };
 

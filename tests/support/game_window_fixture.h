@@ -39,8 +39,8 @@ struct GameWindowFixture {
     void start(int type)
     {
         QDir().mkpath(sound_file(dir.path(), QString()));
-        for (const char* name :
-             {"choice.wav", "step.wav", "ok.wav", "boom_red.wav", "boom_blue.wav", "boom_green.wav"})
+        for (const char* name : {"choice.wav", "step.wav", "ok.wav", "boom_red.wav", "boom_blue.wav",
+                                 "boom_green.wav", "turn.wav"})
             QFile(sound_file(dir.path(), QString::fromLatin1(name))).open(QIODevice::WriteOnly);
         QVERIFY(store.write_default_slots(QStringLiteral("PLAY0001"), QStringLiteral("Оля")));
         g.PlayerName = QStringLiteral("Оля");
