@@ -120,7 +120,7 @@ int board_value(const BoardGrid& after, int me, int players)
         for (int c = 1; c <= players; ++c) {
             if (count[c] + freeCells != int(w.cells.size())) continue;
             if (w.units == 1) value += c == me ? OwnBuild[count[c]] : -OppBuild[count[c]];
-            if (w.units > 1 && c == me) value += LongBuild[count[c]];
+            if (w.units == 2 && c == me) value += LongBuild[count[c]];
             if (freeCells == 1 && reachable_from_outside(after, r, w, c, r.id(gap.x, gap.y)))
                 completes[c][cell_index(gap.x, gap.y)] += w.units;
         }

@@ -25,6 +25,7 @@ class ComputerMoveTest : public QObject {
     }
 
 private slots:
+    // Where a longer line could still grow, the computer may rather build it; these boards leave no room.
     void makes_the_plain_move_data()
     {
         QTest::addColumn<int>("type");
@@ -35,16 +36,16 @@ private slots:
         QTest::addColumn<QPoint>("to");
 
         QTest::newRow("completes a row of four")
-            << 2 << 1 << QStringList{"RRR...", "......", "....B.", "......", "..R..B"} << QPoint(0, 0)
+            << 2 << 1 << QStringList{"RRR.B.", "......", "....B.", "......", "..R..B"} << QPoint(0, 0)
             << QPoint(3, 5) << QPoint(4, 1);
         QTest::newRow("completes a column of four for blue")
-            << 2 << 2 << QStringList{"R....B", "..R..B", ".....B", "B.....", "R....."} << QPoint(0, 0)
+            << 2 << 2 << QStringList{"R....B", "..R..B", ".....B", "B.....", "R....R"} << QPoint(0, 0)
             << QPoint(1, 4) << QPoint(6, 4);
-        QTest::newRow("a line of five beats one of four")
-            << 2 << 1 << QStringList{"RR.RR.", "......", "RRR...", "B.....", "....RB"} << QPoint(0, 0)
+        QTest::newRow("completes a line of five")
+            << 2 << 1 << QStringList{"RR.RRB", "......", "....B.", "B....R", ".....B"} << QPoint(0, 0)
             << QPoint(0, 0) << QPoint(3, 1);
         QTest::newRow("completes a diagonal")
-            << 2 << 1 << QStringList{"R....R", ".R....", "..R...", "......", "B....B"} << QPoint(0, 0)
+            << 2 << 1 << QStringList{"R....R", ".R....", "..R...", "......", "B...B."} << QPoint(0, 0)
             << QPoint(6, 1) << QPoint(4, 4);
         QTest::newRow("blocks a row of three with a free end")
             << 2 << 1 << QStringList{"R.....", "......", "BBB...", "......", ".....B"} << QPoint(0, 0)

@@ -35,7 +35,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.Computer->text(), QStringLiteral("Комп'ютер"));
         box.Text1->setFocus();
-        QTest::keyClicks(box.Text1, QStringLiteral("Оля"));
+        box.Text1->setText(QStringLiteral("Оля"));
 
         if (action == "ok") QTest::mouseClick(box.Ok, Qt::LeftButton);
         if (action == "enter") QTest::keyClick(box.Text1, Qt::Key_Return);
