@@ -16,8 +16,10 @@ struct Cell {
 
 constexpr Cell Directions[4] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
 
-// What each thing on the board is worth to the computer. Completing a line outweighs everything but the
-// end of the game; a line the opponent can complete next turn costs nearly as much as one of our own.
+// What each thing on the board is worth to the computer, found by playing it against simple movers
+// (make tournament). A line burst now is sure; a line the opponent could burst next turn weighs less, as
+// the new balloons may fill its gap first; building long lines pays, since they score more per balloon.
+// Only the end of the game outweighs them all.
 constexpr int LineUnitValue = 1000;
 constexpr int OpenThreatValue = 400; // per unit an opponent can burst with its next move
 constexpr int OwnThreatValue = 300;  // per free cell (two at most) that completes one of our lines next turn
@@ -25,7 +27,7 @@ constexpr int OwnThreatValue = 300;  // per free cell (two at most) that complet
 // since the new balloons fill such gaps by chance too.
 constexpr int OwnBuild[4] = {0, 1, 8, 30};
 constexpr int OppBuild[4] = {0, 1, 15, 150};
-// Our windows of five and six with three or four balloons: a longer line pays more units per balloon.
+// Our windows of five with three or four balloons: a line of five is worth two of four.
 constexpr int LongBuild[6] = {0, 0, 0, 100, 800, 0};
 constexpr int RoomValue = 3;     // per free cell our balloons can still reach
 constexpr int NoMoveValue = 400; // our balloons locked in: next turn is lost
@@ -67,7 +69,7 @@ Regions free_regions(const BoardGrid& b)
     return r;
 }
 
-// The regions next to a cell, as bits.
+// The regions next to a cell, as bits; 30 cells make at most 15 regions.
 unsigned touching(const Regions& r, int x, int y)
 {
     unsigned bits = 0;
