@@ -2,7 +2,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build run test bench install clean fuzz test-sanitize
+GAMES ?= 1000
+
+.PHONY: all setup build run test bench tournament install clean fuzz test-sanitize
 
 all: build
 
@@ -20,6 +22,10 @@ test: build
 
 bench: build
 	@$(BUILD)/tests/game/bench_rules
+
+# Seeded two-player games of the computer against a random and a greedy mover; the win rates come last.
+tournament: build
+	@$(BUILD)/tests/game/tournament $(GAMES)
 
 # Each fuzzer runs FUZZ_SECONDS from a copy of its seeds, in its own clang build folder (build-fuzz).
 fuzz:

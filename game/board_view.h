@@ -12,7 +12,8 @@ enum class GameTimer {
     Busy = 5,
     Poll = 6,
     Chat = 7,
-    BurstPacer = 8
+    BurstPacer = 8,
+    Computer = 9 // paces the computer's turn: the select, then the target
 };
 
 class BoardView {

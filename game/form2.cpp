@@ -220,10 +220,12 @@ void Form2::build_controls()
     Label6->setOutlined(PlankWords, PlankRim, 1.5);
     Label6->hide();
 
-    const int intervals[] = {0, 100, 200, 100, 10000, 100, 5000, 6000, 20};
-    for (int n = 1; n <= 8; ++n) {
+    // The computer's balloon shakes for half a second before it goes.
+    const int intervals[] = {0, 100, 200, 100, 10000, 100, 5000, 6000, 20, 500};
+    const QString extraNames[] = {QStringLiteral("BurstPacer"), QStringLiteral("ComputerTimer")};
+    for (int n = 1; n <= 9; ++n) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(n <= 7 ? QStringLiteral("Timer%1").arg(n) : QStringLiteral("BurstPacer"));
+        timer->setObjectName(n <= 7 ? QStringLiteral("Timer%1").arg(n) : extraNames[n - 8]);
         timer->setInterval(intervals[n]);
         Timers[n] = timer;
     }
@@ -238,6 +240,7 @@ void Form2::build_controls()
     connect(Timers[6], &QTimer::timeout, this, &Form2::pollTick);
     connect(Timers[7], &QTimer::timeout, this, &Form2::chatTick);
     connect(Timers[8], &QTimer::timeout, this, [this] { flow_.burst_pass(); });
+    connect(Timers[9], &QTimer::timeout, this, [this] { flow_.computer_tick(); });
     Timers[4]->start();
 }
 

@@ -118,7 +118,7 @@ private:
     QPushButton* Command2 = nullptr;
     QTextBrowser* WebBrowser1 = nullptr;
     QLineEdit* Text1 = nullptr;
-    std::array<QTimer*, 9> Timers{}; // Timer1..Timer7, [8] paces the burst
+    std::array<QTimer*, 10> Timers{}; // Timer1..Timer7, [8] paces the burst, [9] the computer's turn
 };
 
 } // namespace trevonia

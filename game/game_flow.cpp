@@ -1,12 +1,15 @@
 #include "game/game_flow.h"
 
 #include "game/board.h"
+#include "game/computer_move.h"
+#include "game/computer_seats.h"
 #include "game/lines.h"
 #include "game/placement.h"
 #include "game/state_text.h"
 #include "game/walker.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace trevonia {
 
@@ -123,7 +126,8 @@ void GameFlow::new_game()
     view_.redraw();
     net_.open_chat_page(g_);
     // The game ends when the board is full, and this one is full before its first move.
-    if (boardFull) view_.Lost();
+    if (boardFull) return view_.Lost();
+    start_computer_turn();
 }
 
 // ---- Selection and the move check -------------------------------------------------------------
@@ -136,6 +140,12 @@ void GameFlow::deselect()
 }
 
 void GameFlow::Image1_Click(int index)
+{
+    if (computer_to_move()) return;
+    click_cell(index);
+}
+
+void GameFlow::click_cell(int index)
 {
     const int type = g_.GameType;
     if (net_.busy()) return;
@@ -214,6 +224,12 @@ void GameFlow::accept_move()
 
 void GameFlow::Command1_Click()
 {
+    if (computer_to_move()) return;
+    skip_turn();
+}
+
+void GameFlow::skip_turn()
+{
     if (moving_ || net_.busy()) return;
     if (is_network_multi_player(g_.GameType) && g_.CurrentPlayer != g_.MySeat) return;
     g_.Selected = false;
@@ -241,11 +257,12 @@ void GameFlow::Timer1_Timer()
 
 void GameFlow::stop_move()
 {
-    for (GameTimer t :
-         {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer, GameTimer::Poll})
+    for (GameTimer t : {GameTimer::Shake, GameTimer::Walk, GameTimer::Burst, GameTimer::BurstPacer,
+                        GameTimer::Poll, GameTimer::Computer})
         view_.set_timer(t, false);
     g_.Selected = false;
     moving_ = false;
+    computerTarget_ = -1;
     view_.set_cells_enabled(true);
     view_.layout_pass();
 }
@@ -452,6 +469,45 @@ void GameFlow::next_game()
     g_.Selected = false;
     store_turn();
     if (networkMulti) view_.set_skip_turn_enabled(g_.CurrentPlayer == g_.MySeat);
+    start_computer_turn();
+}
+
+// ---- The computer's turn ----------------------------------------------------------------------
+
+bool GameFlow::computer_to_move() const
+{
+    return is_computer_seat(g_, g_.CurrentPlayer);
+}
+
+void GameFlow::start_computer_turn()
+{
+    if (!computer_to_move()) return;
+    computerTarget_ = -1;
+    view_.set_skip_turn_enabled(false);
+    view_.set_timer(GameTimer::Computer, true);
+}
+
+void GameFlow::computer_tick()
+{
+    if (!computer_to_move() || moving_ || net_.busy()) {
+        view_.set_timer(GameTimer::Computer, false);
+        return;
+    }
+    if (!g_.Selected || computerTarget_ < 0) {
+        const std::optional<ComputerMove> move = choose_computer_move(g_, random_);
+        if (!move) {
+            view_.set_timer(GameTimer::Computer, false);
+            return skip_turn();
+        }
+        // Selected like a player's balloon, so it shakes until the next tick.
+        g_.Selected = false;
+        click_cell(cell_index(move->fromX, move->fromY));
+        computerTarget_ = cell_index(move->toX, move->toY);
+        return;
+    }
+    view_.set_timer(GameTimer::Computer, false);
+    const int target = std::exchange(computerTarget_, -1);
+    click_cell(target);
 }
 
 void GameFlow::store_turn()

@@ -23,6 +23,11 @@ public:
     void Timer3_Timer(); // burst, then the turn change
     void burst_pass();   // one of the paced shrink passes
     void next_game();
+    // A tick of the computer's turn: the first selects its balloon, the next sends it to its target; a
+    // computer with no move skips.
+    void computer_tick();
+    // The turn belongs to a seat the computer plays: the player's clicks wait.
+    bool computer_to_move() const;
 
     // Gives up a move still shaking, walking or bursting, so it cannot finish into another game;
     // polling stops too. The board takes clicks again.
@@ -39,6 +44,10 @@ public:
     GameStore& store() { return store_; }
 
 private:
+    void click_cell(int index);
+    void skip_turn();
+    // Starts the computer's turn when the turn is the computer's.
+    void start_computer_turn();
     void deselect();
     void accept_move();
     void finish_burst();
@@ -56,7 +65,8 @@ private:
     NetworkLink& net_;
     int walkTicksLeft_ = 0;
     int burstPass_ = 0;
-    bool moving_ = false; // from an accepted move or a skip until the turn change
+    bool moving_ = false;     // from an accepted move or a skip until the turn change
+    int computerTarget_ = -1; // the cell the computer's selected balloon goes to
 };
 
 } // namespace trevonia

@@ -71,27 +71,37 @@ const std::vector<LineWindow>& line_windows()
     return windows;
 }
 
+int mark_lines(BoardGrid& board, int colour, bool* found)
+{
+    int units = 0;
+    for (const LineWindow& w : line_windows()) {
+        bool match = true;
+        for (auto [x, y] : w.cells)
+            if (board(x, y) != colour) {
+                match = false;
+                break;
+            }
+        if (!match) continue;
+        units += w.units;
+        for (auto [x, y] : w.cells)
+            board(x, y) = Bursting;
+        if (found) found[w.units] = true;
+    }
+    return units;
+}
+
 LinesFound find_lines(Game& g)
 {
     LinesFound found;
     g.SixFound = g.FiveFound = g.FourFound = false;
     int lastColour = 0; // kept across colours, so an earlier colour's sound repeats after later passes
     for (int c = 1; c <= 3; ++c) {
-        g.LineUnits = 0;
-        for (const LineWindow& w : line_windows()) {
-            bool match = true;
-            for (auto [x, y] : w.cells)
-                if (g.Board(x, y) != c) {
-                    match = false;
-                    break;
-                }
-            if (!match) continue;
-            g.LineUnits += w.units;
-            for (auto [x, y] : w.cells)
-                g.Board(x, y) = Bursting;
-            (w.units == 3 ? g.SixFound : w.units == 2 ? g.FiveFound : g.FourFound) = true;
-            lastColour = c;
-        }
+        bool kinds[4] = {false, false, false, false};
+        g.LineUnits = mark_lines(g.Board, c, kinds);
+        if (g.LineUnits > 0) lastColour = c;
+        g.FourFound = g.FourFound || kinds[1];
+        g.FiveFound = g.FiveFound || kinds[2];
+        g.SixFound = g.SixFound || kinds[3];
         if (lastColour >= 1 && lastColour <= 3) found.sounds.append(lastColour);
         found.units[c] = g.LineUnits;
         if (is_multi_player(g.GameType)) {

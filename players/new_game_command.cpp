@@ -1,5 +1,6 @@
 #include "players/new_game_command.h"
 
+#include "game/computer_seats.h"
 #include "game/game_flow.h"
 #include "game/game_types.h"
 #include "game/network_link.h"
@@ -85,14 +86,16 @@ void set_starting_values(Game& g, int type, const QString& name2, const QString&
     g.GameCode = row.localNames ? g.PlayerCode : QStringLiteral("00000000");
 }
 
-QString ask_player_name(Dialogs& dialogs, int n)
+PlayerChoice ask_player_name(Dialogs& dialogs, int n)
 {
     const QString prompt = QStringLiteral("Введіть ім'я гравця № %1:").arg(n);
     for (;;) {
-        const QString typed = dialogs.ask_text(prompt);
+        const PlayerChoice answer = dialogs.ask_player_or_computer(prompt);
+        if (answer.computer) return answer;
+        const QString& typed = answer.name;
         switch (check_name(typed)) {
         case NameCheck::Ok:
-            return cut_name(typed);
+            return {typed_player_name(cut_name(typed)), false};
         case NameCheck::Blank:
             break;
         case NameCheck::NotIn1251:
@@ -116,9 +119,13 @@ NewGameStart new_game_command(GameFlow& flow, Dialogs& dialogs, NetworkLink& net
     // the poller must not replay the old game's moves into it.
     flow.stop_move();
 
-    QString name2, name3;
-    if (is_local(type) && players_of(type) >= 2) name2 = ask_player_name(dialogs, 2);
-    if (is_local(type) && players_of(type) == 3) name3 = ask_player_name(dialogs, 3);
+    PlayerChoice seat2, seat3;
+    if (is_local(type) && players_of(type) >= 2) seat2 = ask_player_name(dialogs, 2);
+    if (is_local(type) && players_of(type) == 3) seat3 = ask_player_name(dialogs, 3);
+    // The computer's seats are known by their names from now on, in the slot as everywhere.
+    const bool twoComputers = seat2.computer && seat3.computer;
+    const QString name2 = seat2.computer ? computer_name(2, twoComputers) : seat2.name;
+    const QString name3 = seat3.computer ? computer_name(3, twoComputers) : seat3.name;
     set_starting_values(g, type, name2, name3);
     if (game_type(type).network_multi_player()) return NewGameStart::NetworkWindow;
     flow.save();

@@ -3,10 +3,10 @@
 // names, the starting values, the save and the new board.
 #include "game/board_view.h"
 #include "game/game.h"
+#include "ui/dialogs.h"
 
 namespace trevonia {
 
-class Dialogs;
 class GameFlow;
 class NetworkLink;
 
@@ -18,8 +18,9 @@ QString new_game_question(int type);
 // normal game's other players.
 void set_starting_values(Game& g, int type, const QString& name2 = {}, const QString& name3 = {});
 
-// Asks for the name of player n until a name the game can keep is typed; cancelling asks again.
-QString ask_player_name(Dialogs& dialogs, int n);
+// Asks for the name of player n until a name the game can keep is typed or the computer is chosen;
+// cancelling asks again. A typed name comes back as the game keeps it.
+PlayerChoice ask_player_name(Dialogs& dialogs, int n);
 
 enum class NewGameStart {
     Kept,          // the player keeps the game in progress, or the type cannot be started here

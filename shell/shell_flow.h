@@ -12,7 +12,7 @@ namespace trevonia {
 class ShellView {
 public:
     virtual ~ShellView() = default;
-    // The game window's timers by number (Timer1 ... Timer7, 8 paces the burst).
+    // The game window's timers by number (Timer1 ... Timer7, 8 paces the burst, 9 the computer's turn).
     virtual bool timer_enabled(int timer) const = 0;
     virtual void set_timer_enabled(int timer, bool on) = 0;
     // "Пауза!": returns when the player has closed it.
@@ -22,8 +22,9 @@ public:
     virtual void end_program() = 0;
 };
 
-// The timers a pause freezes: shake, walk, burst with its pacer, commentary. Network timers run on.
-constexpr std::array<int, 5> PausedTimers{1, 2, 3, 8, 4};
+// The timers a pause freezes: shake, walk, burst with its pacer, commentary, the computer's turn.
+// Network timers run on.
+constexpr std::array<int, 6> PausedTimers{1, 2, 3, 8, 4, 9};
 
 class ShellFlow {
 public:

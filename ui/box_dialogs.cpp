@@ -1,5 +1,7 @@
 #include "ui/box_dialogs.h"
 
+#include "ui/player_name_box.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -31,6 +33,14 @@ QString BoxDialogs::ask_text(const QString& prompt)
     box.setOkButtonText(QStringLiteral("Гаразд"));
     box.setCancelButtonText(QStringLiteral("Скасувати"));
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+PlayerChoice BoxDialogs::ask_player_or_computer(const QString& prompt)
+{
+    PlayerNameBox box(prompt, QApplication::activeWindow());
+    box.setWindowTitle(Title);
+    box.exec();
+    return box.choice();
 }
 
 void BoxDialogs::warn(const QString& line1, const QString& line2)

@@ -5,6 +5,12 @@
 
 namespace trevonia {
 
+// The answer to the box that asks for another player's name.
+struct PlayerChoice {
+    QString name;          // as typed; empty when cancelled or when the computer was chosen
+    bool computer = false; // the «Комп'ютер» button
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -12,6 +18,8 @@ public:
     virtual bool ask_yes_no(const QString& text) = 0;
     // An input box titled "Увага!" with an empty default; an empty text when cancelled.
     virtual QString ask_text(const QString& prompt) = 0;
+    // The same box for another local player's name, with a «Комп'ютер» button beside the name.
+    virtual PlayerChoice ask_player_or_computer(const QString& prompt) = 0;
     // A message titled "Увага!": two lines, the trouble and what to do about it.
     virtual void warn(const QString& line1, const QString& line2) = 0;
     // A message titled "Увага!" that reports news rather than trouble; the third line may be empty.

@@ -1,5 +1,6 @@
-// One move check plus one line scan on a busy board: the work of a click.
+// One move check plus one line scan on a busy board: the work of a click. One decision of the computer.
 #include "game/board.h"
+#include "game/computer_move.h"
 #include "game/lines.h"
 #include "game/walker.h"
 
@@ -39,5 +40,25 @@ static void BM_MoveCheckAndLineScan(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveCheckAndLineScan);
+
+// Half the board taken, every balloon of the mover free to go almost anywhere: the most moves to weigh.
+static void BM_ComputerMove(benchmark::State& state)
+{
+    Game g;
+    g.GameType = state.range(0);
+    clear_board(g.Board);
+    const char* rows[] = {"R.B.G.", ".R..B.", "..R..G", ".B..R.", "R..G.R"};
+    for (int y = 1; y <= 5; ++y)
+        for (int x = 1; x <= 6; ++x) {
+            const char c = rows[y - 1][x - 1];
+            g.Board(x, y) = c == 'R' ? 1 : c == 'B' ? 2 : c == 'G' ? 3 : 0;
+        }
+    g.CurrentPlayer = 1;
+    SeededRandom random(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(choose_computer_move(g, random));
+    state.counters["moves"] = double(free_moves(g).size());
+}
+BENCHMARK(BM_ComputerMove)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -159,6 +159,20 @@ private slots:
         QTest::newRow("long names are cut to 30")
             << 3 << QStringList{QString(40, QChar(u'Ж')), QString(31, QChar(u'Щ'))} << QStringList{n2, n3}
             << 0 << QString(30, QChar(u'Ж')) << QString(30, QChar(u'Щ'));
+        // The computer's name marks its seat; a typed name never carries the plain apostrophe it has.
+        const QString computer = FakeDialogs::ComputerButton;
+        QTest::newRow("the computer for player 2")
+            << 2 << QStringList{computer} << QStringList{n2} << 0 << "Комп'ютер"
+            << "";
+        QTest::newRow("the computer for player 3 beside a person")
+            << 3 << QStringList{"Петро", "", computer} << QStringList{n2, n3, n3} << 0 << "Петро"
+            << "Комп'ютер";
+        QTest::newRow("two computers are told apart")
+            << 3 << QStringList{computer, computer} << QStringList{n2, n3} << 0 << "Комп'ютер 2"
+            << "Комп'ютер 3";
+        QTest::newRow("a person typed as the computer's name stays a person")
+            << 2 << QStringList{"Комп'ютер"} << QStringList{n2} << 0 << "Комп’ютер"
+            << "";
     }
 
     void names_of_the_other_players()

@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("balloon walking") << "2 4" << true << true;
         QTest::newRow("burst waiting") << "3 4" << true << true;
         QTest::newRow("burst shrinking") << "4 8" << true << true;
+        QTest::newRow("the computer about to move") << "4 9" << true << true;
         QTest::newRow("commentary off, shaking") << "1" << true << false;
         QTest::newRow("music off, walking") << "2 4" << false << true;
         QTest::newRow("both off, nothing running") << "" << false << false;

@@ -11,6 +11,8 @@ namespace trevonia {
 
 class FakeDialogs : public Dialogs {
 public:
+    static inline const QString ComputerButton = QStringLiteral("<Комп'ютер>");
+
     bool ask_yes_no(const QString& text) override
     {
         questions << text;
@@ -35,6 +37,13 @@ public:
         const QString text = typed.front();
         typed.pop_front();
         return text;
+    }
+    // The same script; ComputerButton stands for a press of «Комп'ютер».
+    PlayerChoice ask_player_or_computer(const QString& prompt) override
+    {
+        const QString text = ask_text(prompt);
+        if (text == ComputerButton) return {QString(), true};
+        return {text, false};
     }
     void warn(const QString& line1, const QString& line2) override { warnings << line1 + '\n' + line2; }
     void inform(const QString& line1, const QString& line2, const QString& line3 = {}) override

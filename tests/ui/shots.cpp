@@ -18,6 +18,7 @@
 #include "shell/sound_effects.h"
 #include "ui/box_dialogs.h"
 #include "ui/picture_box.h"
+#include "ui/player_name_box.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemView>
@@ -110,6 +111,10 @@ int main(int argc, char** argv)
                            "спробуйте повторити дану операцію дещо пізніше..."),
             QMessageBox::Ok);
         save(&warn, out, "message-warning");
+        PlayerNameBox name(QStringLiteral("Введіть ім'я гравця № 2:"));
+        name.setWindowTitle(QStringLiteral("Увага!"));
+        name.Text1->setText(QStringLiteral("Марко"));
+        save(&name, out, "player-name-or-computer");
     }
 
     g.GameType = 1;
