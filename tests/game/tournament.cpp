@@ -36,6 +36,7 @@ public:
     void set_skip_turn_enabled(bool) override {}
     void set_send_enabled(bool) override {}
     void play_sound(const QString&) override {}
+    void turn_came() override {}
     void Lost() override { over = true; }
     void warn(const QString&, const QString&) override {}
 
