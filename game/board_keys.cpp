@@ -5,6 +5,7 @@
 #include "ui/focus_frame.h"
 #include "ui/picture_box.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -22,8 +23,11 @@ BoardKeys::BoardKeys(QWidget* board, std::span<PictureBox* const> cells, const s
     : QObject(board), board_(board), homes_(homes), flow_(flow), cell_(MiddleCell)
 {
     board_->setFocusPolicy(Qt::StrongFocus);
-    // The window opens with the keys on the board, not on the first button it finds.
+    // The window opens with the keys on the board, not on the first button it finds, and a button
+    // clicked with the mouse leaves them there; Tab still reaches every button.
     board_->setFocus();
+    for (QAbstractButton* button : board_->findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
     board_->installEventFilter(this);
     for (int i = 0; i < 30; ++i) {
         cells_[i] = cells[i];
@@ -45,11 +49,11 @@ bool BoardKeys::shown() const
 bool BoardKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == board_ && event->type() == QEvent::KeyPress) {
-        // Keys typed into the chat box, or pressed on a button, climb up to the board: not ours.
-        QWidget* focus = board_->window()->focusWidget();
-        if (focus && focus != board_) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
+        // Keys typed into the chat box climb up to the board: not ours.
+        QWidget* focus = board_->window()->focusWidget();
+        if (focus && focus != board_) return false;
         return key_pressed(key->key());
     }
     if (watched != board_ &&

@@ -165,7 +165,14 @@ private slots:
         QCOMPARE(f.cursor_cell(), cell_index(1, 5));
         f.keys("RE");
         QVERIFY(f.timer(2)->isActive());
+        // A button clicked with the mouse leaves the keys on the board.
         QTRY_VERIFY_WITH_TIMEOUT(f.turn_over(), 20000);
+        f.click(6, 1);
+        f.window.set_chat_controls_visible(true);
+        QTest::mouseClick(parts::Command2(f.window), Qt::LeftButton);
+        f.keys("L");
+        QCOMPARE(f.cursor_cell(), cell_index(6, 1));
+        QCOMPARE(f.window.focusWidget(), f.board());
         QCOMPARE(f.g.Board(2, 5), Red);
     }
 
