@@ -1,6 +1,7 @@
 #include "game/form2.h"
 
 #include "game/board.h"
+#include "game/board_keys.h"
 #include "game/data_paths.h"
 #include "game/settings.h"
 #include "game/state_text.h"
@@ -242,6 +243,14 @@ void Form2::build_controls()
     connect(Timers[8], &QTimer::timeout, this, [this] { flow_.burst_pass(); });
     connect(Timers[9], &QTimer::timeout, this, [this] { flow_.computer_tick(); });
     Timers[4]->start();
+
+    std::array<QRect, 30> homes;
+    for (int i = 0; i < 30; ++i) {
+        int x = 0, y = 0;
+        cell_of_index(i, x, y);
+        homes[i] = twips_rect(cell_home_left(x), cell_home_top(y), CellSize, CellSize);
+    }
+    new BoardKeys(client, std::span(Image1.data(), 30), homes, flow_);
 }
 
 void Form2::showEvent(QShowEvent* event)
@@ -279,15 +288,15 @@ QAction* add_item(QMenuBar* bar, QMenu* menu, const char* name, const QString& c
 void Form2::build_menu()
 {
     QMenuBar* bar = menuBar();
-    QMenu* game = add_menu(bar, nullptr, "game_game", QStringLiteral("Гра"));
+    QMenu* game = add_menu(bar, nullptr, "game_game", QStringLiteral("&Гра"));
     const char* const kinds[] = {"normal", "internet", "vembo"};
-    const char* const newGroups[] = {"Звичайна", "Інтернет-гра", "vembo-гра!"};
-    const char* const continueGroups[] = {"Звичайну", "Інтернет-гра", "vembo-гру!"};
-    const char* const leaves[] = {"Один гравець", "Два гравці", "Три гравці"};
+    const char* const newGroups[] = {"&Звичайна", "&Інтернет-гра", "&vembo-гра!"};
+    const char* const continueGroups[] = {"&Звичайну", "&Інтернет-гра", "&vembo-гру!"};
+    const char* const leaves[] = {"&Один гравець", "&Два гравці", "&Три гравці"};
     for (const bool isNew : {true, false}) {
         const QString top = isNew ? QStringLiteral("new_game") : QStringLiteral("continue_game");
         QMenu* menu = add_menu(bar, game, isNew ? "new_game1" : "continue_game",
-                               isNew ? QStringLiteral("Нова гра") : QStringLiteral("Продовжити гру"));
+                               isNew ? QStringLiteral("&Нова гра") : QStringLiteral("&Продовжити гру"));
         (isNew ? items_.new_game1 : items_.continue_menu) = menu->menuAction();
         for (int kind = 0; kind < 3; ++kind) {
             const QByteArray groupName = (top + '_' + kinds[kind]).toLatin1();
@@ -305,25 +314,25 @@ void Form2::build_menu()
         menu->menuAction()->setEnabled(false);
     }
     items_.new_game1->setEnabled(true);
-    QMenu* records = add_menu(bar, game, "records", QStringLiteral("Рекорди"));
+    QMenu* records = add_menu(bar, game, "records", QStringLiteral("&Рекорди"));
     items_.records_normal =
-        add_item(bar, records, "records_normal", QStringLiteral("Звичайна (один гравець)"));
+        add_item(bar, records, "records_normal", QStringLiteral("&Звичайна (один гравець)"));
     items_.recoeds_internet =
-        add_item(bar, records, "recoeds_internet", QStringLiteral("Інтернет-гра (один гравець)"));
+        add_item(bar, records, "recoeds_internet", QStringLiteral("&Інтернет-гра (один гравець)"));
     items_.records_vembo =
-        add_item(bar, records, "records_vembo", QStringLiteral("vembo-гра! (один гравець)"));
-    items_.game_pause = add_item(bar, game, "game_pause", QStringLiteral("Пауза"));
-    items_.change_user = add_item(bar, game, "change_user", QStringLiteral("Змінити користувача"));
-    items_.account = add_item(bar, game, "account", QStringLiteral("Дані акаунту з ") + SiteHost);
-    items_.end_game = add_item(bar, game, "end_game", QStringLiteral("Вийти"));
+        add_item(bar, records, "records_vembo", QStringLiteral("&vembo-гра! (один гравець)"));
+    items_.game_pause = add_item(bar, game, "game_pause", QStringLiteral("П&ауза"));
+    items_.change_user = add_item(bar, game, "change_user", QStringLiteral("&Змінити користувача"));
+    items_.account = add_item(bar, game, "account", QStringLiteral("&Дані акаунту з ") + SiteHost);
+    items_.end_game = add_item(bar, game, "end_game", QStringLiteral("&Вийти"));
     // Without a shell around the window, "Вийти" at least closes it.
     items_.end_game->setEnabled(true);
     connect(items_.end_game, &QAction::triggered, this, &QWidget::close);
 
-    items_.options_game = add_item(bar, nullptr, "options_game", QStringLiteral("Опції"));
-    QMenu* help = add_menu(bar, nullptr, "dovidka_game", QStringLiteral("Довідка"));
-    items_.rules_game = add_item(bar, help, "rules_game", QStringLiteral("Правила гри"));
-    items_.autors_game = add_item(bar, help, "autors_game", QStringLiteral("Розробники"));
+    items_.options_game = add_item(bar, nullptr, "options_game", QStringLiteral("&Опції"));
+    QMenu* help = add_menu(bar, nullptr, "dovidka_game", QStringLiteral("&Довідка"));
+    items_.rules_game = add_item(bar, help, "rules_game", QStringLiteral("&Правила гри"));
+    items_.autors_game = add_item(bar, help, "autors_game", QStringLiteral("&Розробники"));
 }
 
 void Form2::update_continue_items(const Game& g)

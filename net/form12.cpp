@@ -80,10 +80,6 @@ Form12::Form12(QWidget* owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &Form12::Timer1_Timer);
     connect(this, &NoteWindow::activated, this, &Form12::start_checks);
-    for (AddressBox* box : {Text1, Text2})
-        connect(box, &QLineEdit::returnPressed, this, [this] {
-            if (Command1->isEnabled()) Command1->click();
-        });
     setTabOrder(Text1, Text2);
 }
 

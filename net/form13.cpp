@@ -58,9 +58,6 @@ Form13::Form13(QWidget* owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &Form13::Timer1_Timer);
     connect(this, &NoteWindow::activated, this, &Form13::start_checks);
-    connect(Text1, &QLineEdit::returnPressed, this, [this] {
-        if (Command1->isEnabled()) Command1->click();
-    });
 }
 
 void Form13::prepare(int gameType)

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -67,9 +68,6 @@ Form1::Form1(Game& g, SavedGames& store, const Clock& clock, RandomSource& rando
     Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this,
             [this](const QString& text) { set_button_enabled(2, !text.isEmpty()); });
-    connect(Text1, &QLineEdit::returnPressed, this, [this] {
-        if (Command1[2]->isEnabled()) Command1_Click(2);
-    });
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -104,7 +102,6 @@ void Form1::show_new_name()
 {
     show_screen(Screen::NewName);
     set_button_enabled(2, false);
-    Text1->setFocus();
 }
 
 void Form1::show_choose_name()
@@ -133,6 +130,34 @@ void Form1::show_screen(Screen screen)
     Text1->setVisible(screen == Screen::NewName);
     if (screen != Screen::NewName) Text1->clear();
     Combo1->setVisible(screen == Screen::ChooseName);
+    // Where the keyboard starts on each screen: the first answer, the name box, the list.
+    QWidget* first = question                    ? static_cast<QWidget*>(Command1[0])
+                     : screen == Screen::NewName ? static_cast<QWidget*>(Text1)
+                                                 : static_cast<QWidget*>(Combo1);
+    first->setFocus();
+}
+
+PictureButton* Form1::default_button() const
+{
+    return screen_ == Screen::Question ? Command1[0] : Command1[2];
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A button with the focus takes Enter itself; from the boxes it goes on to the default one.
+        if (PictureButton* button = default_button(); button->isVisible() && button->isEnabled())
+            button->click();
+        return;
+    case Qt::Key_Escape:
+        // The close box's way, whatever that is while the game runs.
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void Form1::fill_list()

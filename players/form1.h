@@ -52,6 +52,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void show_new_name();
@@ -59,6 +60,7 @@ private:
     void show_screen(Screen screen);
     void fill_list();
     void set_button_enabled(int k, bool on);
+    PictureButton* default_button() const;
     void register_new();
     void sign_in_selected();
     void delete_selected();

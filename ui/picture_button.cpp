@@ -1,9 +1,11 @@
 #include "ui/picture_button.h"
 
+#include "ui/focus_frame.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +19,8 @@ PictureButton::PictureButton(const QString& normal, const QString& lit, QWidget*
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the focus where the player was typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureButton::setFaces(const QString& normal, const QString& lit)
@@ -56,6 +59,19 @@ void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, picture(currentFace(), size(), devicePixelRatioF()));
+    // The frame shows once the keyboard is in use, as focus marks do everywhere else.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) paint_focus_frame(p, rect());
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    // Space presses a button of its own accord; Enter does the same on a stone slab.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)

@@ -51,9 +51,19 @@ void SmallWindow::closeEvent(QCloseEvent* event)
 
 void SmallWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close the window behind the game's back.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Exactly what the close box does, and never QDialog's own quiet hiding.
+        emit closeRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A button with the focus takes Enter itself; from anywhere else Enter means Command1.
+        if (Command1->isVisible() && Command1->isEnabled()) Command1->click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 } // namespace trevonia

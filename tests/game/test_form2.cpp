@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -34,6 +35,20 @@ public:
 public slots:
     void open(const QUrl& url) { opened << url; }
 };
+
+// The caption as documented: the accelerator mark only underlines a letter.
+QString shown(const QString& caption)
+{
+    return QString(caption).remove('&');
+}
+
+// Every menu under `menu`, itself included.
+void collect_menus(QMenu* menu, QList<QMenu*>& menus)
+{
+    menus << menu;
+    for (QAction* a : menu->actions())
+        if (a->menu()) collect_menus(a->menu(), menus);
+}
 
 QStringList captions(const QList<QAction*>& actions)
 {
@@ -134,18 +149,19 @@ private slots:
         QAction* item = (isNew ? items.new_game : items.continue_game)[type];
         QVERIFY(item);
         QCOMPARE(item->objectName(), name);
-        QCOMPARE(item->text(), caption);
+        QCOMPARE(shown(item->text()), caption);
         auto* groupMenu = qobject_cast<QMenu*>(item->parent());
         QVERIFY(groupMenu);
         QCOMPARE(groupMenu->objectName(), group);
-        QCOMPARE(groupMenu->title(), groupCaption);
+        QCOMPARE(shown(groupMenu->title()), groupCaption);
         QCOMPARE((isNew ? items.new_game_group : items.continue_game_group)[(type - 1) / 3],
                  groupMenu->menuAction());
         auto* topMenu = qobject_cast<QMenu*>(groupMenu->parent());
         QVERIFY(topMenu);
         QCOMPARE(topMenu->objectName(), menu);
         QCOMPARE(isNew ? items.new_game1 : items.continue_menu, topMenu->menuAction());
-        QCOMPARE(topMenu->title(), isNew ? QStringLiteral("Нова гра") : QStringLiteral("Продовжити гру"));
+        QCOMPARE(shown(topMenu->title()),
+                 isNew ? QStringLiteral("Нова гра") : QStringLiteral("Продовжити гру"));
         // No other item answers to the same name.
         QCOMPARE(f.window.findChildren<QAction*>(name).size(), 1);
     }
@@ -173,14 +189,14 @@ private slots:
         for (const auto& row : table) {
             QVERIFY2(row.item, row.name);
             QCOMPARE(row.item->objectName(), QString::fromLatin1(row.name));
-            QCOMPARE(row.item->text(), row.caption);
+            QCOMPARE(shown(row.item->text()), row.caption);
         }
         // The menu bar and the menu "Гра" in their order.
         QCOMPARE(captions(f.window.menuBar()->actions()),
                  (QStringList{"game_game", "options_game", "dovidka_game"}));
         auto* game = f.window.menuBar()->findChild<QMenu*>(QStringLiteral("game_game"));
         QVERIFY(game);
-        QCOMPARE(game->title(), QStringLiteral("Гра"));
+        QCOMPARE(shown(game->title()), QStringLiteral("Гра"));
         QCOMPARE(captions(game->actions()),
                  (QStringList{"new_game1", "continue_game", "records", "game_pause", "change_user", "account",
                               "end_game"}));
@@ -191,6 +207,36 @@ private slots:
             QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
         items.end_game->trigger();
         QVERIFY(!f.window.isVisible());
+    }
+
+    void every_menu_has_its_own_accelerator_letters()
+    {
+        Fixture f;
+        QList<QAction*> bar = f.window.menuBar()->actions();
+        QList<QList<QAction*>> lists{bar};
+        for (QAction* top : bar) {
+            if (!top->menu()) continue;
+            QList<QMenu*> menus;
+            collect_menus(top->menu(), menus);
+            for (QMenu* menu : menus)
+                lists << menu->actions();
+        }
+        // The bar, Гра, Нова гра and Продовжити гру with their three groups each, Рекорди, Довідка.
+        QCOMPARE(lists.size(), 12);
+        for (const QList<QAction*>& actions : lists) {
+            QSet<QChar> letters;
+            for (const QAction* a : actions) {
+                if (a->isSeparator()) continue;
+                const QString text = a->text();
+                const qsizetype mark = text.indexOf('&');
+                QVERIFY2(mark >= 0 && mark + 1 < text.size(), qPrintable(a->objectName()));
+                QVERIFY2(text.indexOf('&', mark + 1) < 0, qPrintable(a->objectName()));
+                const QChar letter = text[mark + 1].toLower();
+                QVERIFY2(letter.isLetter(), qPrintable(a->objectName()));
+                QVERIFY2(!letters.contains(letter), qPrintable(a->objectName()));
+                letters << letter;
+            }
+        }
     }
 
     void the_network_timers_tick_as_signals()

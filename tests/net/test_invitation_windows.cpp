@@ -1,6 +1,7 @@
 // The choice, invitation and join windows driven through their controller: what each game type shows,
 // when the buttons wake up, what the player is told, and where each way out leads.
 #include "../support/fake_dialogs.h"
+#include "../support/window_helpers.h"
 #include "game/game.h"
 #include "net/form11.h"
 #include "net/form12.h"
@@ -262,23 +263,27 @@ private slots:
         QTest::addColumn<int>("gameType");
         QTest::addColumn<QStringList>("invited");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("enter");
         const QString last = "До цього часу Ви можете грати в інших режимах або під іншими іменами.";
         QTest::newRow("one friend")
             << 8 << QStringList{"taras@ukr.net", ""}
             << "Вашому другу на taras@ukr.net було відправлено запрошення на гру.\n"
                "Як тільки Ваш друг його отримає і підтвердить, Ви зможете з ним зіграти.\n" +
-                   last;
+                   last
+            << true;
         QTest::newRow("two friends")
             << 6 << QStringList{"anna@ukr.net", "taras@ukr.net"}
             << "Вашим друзям на anna@ukr.net та taras@ukr.net були відправлені запрошення на гру.\n"
                "Як тільки Ваші друзі їх отримаають і підтвердять, Ви зможете з ними зіграти.\n" +
-                   last;
+                   last
+            << false;
     }
     void invitation_goes_out()
     {
         QFETCH(int, gameType);
         QFETCH(QStringList, invited);
         QFETCH(QString, message);
+        QFETCH(bool, enter);
         Fixture f;
         Form12& form12 = f.invite_window(gameType);
         if (invited[1].isEmpty()) {
@@ -292,7 +297,10 @@ private slots:
         qsizetype toldBeforeReady = -1;
         connect(&f.invitations, &Invitations::gameReady, this,
                 [&] { toldBeforeReady = f.dialogs.news.size(); });
-        form12.Command1->click();
+        if (enter)
+            QTest::keyClick(form12.Text2, Qt::Key_Return); // from the box, once
+        else
+            form12.Command1->click();
         QCOMPARE(f.actions.invited, invited);
         QCOMPARE(f.dialogs.news, QStringList{message});
         QCOMPARE(toldBeforeReady, 1);
@@ -363,20 +371,26 @@ private slots:
     void close_box_leads_back_to_start_data()
     {
         QTest::addColumn<int>("window");
-        QTest::newRow("Form11") << 11;
-        QTest::newRow("Form12") << 12;
-        QTest::newRow("Form13") << 13;
+        QTest::addColumn<bool>("escape");
+        for (int window : {11, 12, 13}) {
+            QTest::addRow("Form%d close box", window) << window << false;
+            QTest::addRow("Form%d Escape", window) << window << true;
+        }
     }
     void close_box_leads_back_to_start()
     {
         QFETCH(int, window);
+        QFETCH(bool, escape);
         Fixture f;
         f.invitations.open(9);
         QWidget* shown = f.invitations.form11();
         if (window == 12) shown = &f.invite_window(9);
         if (window == 13) shown = &f.join_window(9);
         QVERIFY(shown->isVisible());
-        shown->close();
+        if (escape)
+            press(shown, Qt::Key_Escape);
+        else
+            shown->close();
         QCOMPARE(f.back.count(), 1);
         QCOMPARE(f.ready.count(), 0);
         QVERIFY(!shown->isVisible());

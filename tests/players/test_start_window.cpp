@@ -45,6 +45,21 @@ void type_into(QWidget* w, const QString& text)
     }
 }
 
+// Counts the events of one type a window receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 QDateTime at_minute(int minute)
 {
     return QDateTime(QDate(2026, 12, 13), QTime(10, minute, 0));
@@ -297,6 +312,78 @@ private slots:
         QCOMPARE(read_roster(f->dir.path()).used_count(), 0);
         f->click(3);
         QVERIFY(!form1.Text1->isVisible());
+    }
+
+    void the_keyboard_alone_registers()
+    {
+        Form1& form1 = f->form1;
+        // Tab walks the buttons; the focus starts on «Так».
+        QCOMPARE(form1.focusWidget(), form1.Command1[0]);
+        press(&form1, Qt::Key_Tab);
+        QCOMPARE(form1.focusWidget(), form1.Command1[1]);
+        press(&form1, Qt::Key_Backtab);
+        press(&form1, Qt::Key_Space);
+        QCOMPARE(form1.screen(), Form1::Screen::NewName);
+        QCOMPARE(form1.focusWidget(), form1.Text1);
+        // Enter with no name does nothing; with one it goes on, once.
+        press(&form1, Qt::Key_Return);
+        QCOMPARE(form1.screen(), Form1::Screen::NewName);
+        type_into(form1.Text1, QStringLiteral("Оксана"));
+        press(&form1, Qt::Key_Return);
+        QCOMPARE(f->listed(), QStringList{QStringLiteral("Оксана")});
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QVERIFY(!form1.isVisible());
+        QVERIFY(f->form2.isVisible());
+    }
+
+    void enter_presses_the_default_button_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("next");
+        QTest::newRow("question: Так") << int(Form1::Screen::Question) << int(Form1::Screen::NewName);
+        QTest::newRow("list: Далі signs in") << int(Form1::Screen::ChooseName) << -1;
+    }
+    void enter_presses_the_default_button()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, next);
+        Form1& form1 = f->form1;
+        f->register_player(QStringLiteral("Тарас"));
+        f->form2.hide();
+        form1.show_question();
+        form1.show();
+        if (screen == int(Form1::Screen::ChooseName)) {
+            f->click(1);
+            QCOMPARE(form1.focusWidget(), form1.Combo1);
+            press(&form1, Qt::Key_Return); // nothing picked yet: «Далі» is out
+            QCOMPARE(form1.screen(), Form1::Screen::ChooseName);
+            press(&form1, Qt::Key_Down);
+            QVERIFY(form1.Command1[2]->isEnabled());
+        }
+        press(&form1, Qt::Key_Enter);
+        if (next < 0)
+            QVERIFY(!form1.isVisible() && f->form2.isVisible());
+        else
+            QCOMPARE(int(form1.screen()), next);
+    }
+
+    void escape_is_the_close_box_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("question") << 0;
+        QTest::newRow("new name") << 1;
+    }
+    void escape_is_the_close_box()
+    {
+        QFETCH(int, screen);
+        Form1& form1 = f->form1;
+        if (screen == 1) f->click(0);
+        int closes = 0;
+        EventCounter counter(QEvent::Close, closes);
+        form1.installEventFilter(&counter);
+        press(&form1, Qt::Key_Escape);
+        QCOMPARE(closes, 1);
+        QVERIFY(!form1.isVisible());
     }
 
     void registering_opens_a_fresh_board()

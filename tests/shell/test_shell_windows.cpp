@@ -41,6 +41,19 @@ public slots:
 };
 
 // One tick of a running timer, without waiting for it; a stopped timer does not tick.
+// Leaves a small window by its button (clicked or pressed with Enter), its close box or Escape.
+void close_by(QWidget* window, QAbstractButton* button, const QString& way)
+{
+    if (way == "close box")
+        window->close();
+    else if (way == "Enter")
+        press(window, Qt::Key_Return);
+    else if (way == "Escape")
+        press(window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
 void tick(QTimer* timer)
 {
     if (timer->isActive()) QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
@@ -106,21 +119,21 @@ private slots:
         QTest::addColumn<bool>("music");
         QTest::addColumn<bool>("sounds");
         QTest::addColumn<bool>("comments");
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("all on, accepted") << true << true << true << false;
-        QTest::newRow("music off, accepted") << false << true << true << false;
-        QTest::newRow("music off, close box") << false << true << true << true;
-        QTest::newRow("game sounds off, accepted") << true << false << true << false;
-        QTest::newRow("game sounds off, close box") << true << false << true << true;
-        QTest::newRow("commentary off, accepted") << true << true << false << false;
-        QTest::newRow("everything off, close box") << false << false << false << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("all on, accepted") << true << true << true << "Прийняти";
+        QTest::newRow("music off, accepted") << false << true << true << "Прийняти";
+        QTest::newRow("music off, close box") << false << true << true << "close box";
+        QTest::newRow("game sounds off, close box") << true << false << true << "close box";
+        QTest::newRow("game sounds off, Enter") << true << false << true << "Enter";
+        QTest::newRow("commentary off, accepted") << true << true << false << "Прийняти";
+        QTest::newRow("everything off, Escape") << false << false << false << "Escape";
     }
     void the_options_window_switches_music_sounds_and_commentary()
     {
         QFETCH(bool, music);
         QFETCH(bool, sounds);
         QFETCH(bool, comments);
-        QFETCH(bool, closeBox);
+        QFETCH(QString, way);
         Fixture f;
         f.items().options_game->trigger();
         Form3* form3 = f.shell.form3();
@@ -134,10 +147,7 @@ private slots:
         QTest::mouseClick(form3->Option2[music ? 0 : 1], Qt::LeftButton);
         if (!sounds) QTest::mouseClick(form3->Check1[0], Qt::LeftButton);
         if (!comments) QTest::mouseClick(form3->Check1[1], Qt::LeftButton);
-        if (closeBox)
-            form3->close();
-        else
-            QTest::mouseClick(form3->Command1, Qt::LeftButton);
+        close_by(form3, form3->Command1, way);
         QVERIFY(!form3->isVisible());
         QCOMPARE(f.exits, 0);
 
@@ -263,6 +273,7 @@ private slots:
         QTest::newRow("game window close box") << "game window";
         QTest::newRow("start window close box") << "start window";
         QTest::newRow("result window close box") << "result window";
+        QTest::newRow("result window Escape") << "result window Escape";
     }
     void every_way_out_ends_the_program_once()
     {
@@ -277,10 +288,10 @@ private slots:
             f.window.hide();
             f.startWindow.show();
             f.startWindow.close();
-        } else if (way == "result window") {
+        } else if (way.startsWith("result window")) {
             f.window.hide();
             result->show();
-            result->close();
+            close_by(result, result->Command1, way == "result window" ? "close box" : "Escape");
         } else if (way == "menu") {
             f.timer(2)->start();
             f.items().end_game->trigger();
@@ -322,13 +333,15 @@ private slots:
 
     void the_rules_window_opens_and_hides_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Далі") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Далі") << "Далі";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Escape") << "Escape";
     }
     void the_rules_window_opens_and_hides()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, way);
         Fixture f;
         f.items().rules_game->trigger();
         Form4* rules = f.shell.form4();
@@ -341,10 +354,7 @@ private slots:
         rules->activateWindow();
         QCoreApplication::processEvents();
         QVERIFY(Hover::HoverSoundPlayed);
-        if (closeBox)
-            rules->close();
-        else
-            QTest::mouseClick(rules->Command1, Qt::LeftButton);
+        close_by(rules, rules->Command1, way);
         QVERIFY(!rules->isVisible());
         QVERIFY(f.window.isVisible());
         QCOMPARE(f.exits, 0);
@@ -352,13 +362,15 @@ private slots:
 
     void the_developers_window_links_and_moves_to_the_corner_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Далі") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Далі") << "Далі";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Escape") << "Escape";
     }
     void the_developers_window_links_and_moves_to_the_corner()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, way);
         Fixture f;
         Desktop desktop;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
@@ -389,10 +401,7 @@ private slots:
         QCOMPARE(desktop.opened[1], QUrl(SiteHome));
         QVERIFY(credits->isVisible());
 
-        if (closeBox)
-            credits->close();
-        else
-            QTest::mouseClick(credits->Command1, Qt::LeftButton);
+        close_by(credits, credits->Command1, way);
         QVERIFY(!credits->isVisible());
         QCOMPARE(credits->pos(), f.window.pos());
         QCOMPARE(f.exits, 0);

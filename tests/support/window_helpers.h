@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace trevonia {
@@ -24,6 +25,13 @@ inline void move_over(QWidget* w)
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
+}
+
+// A key as the keyboard gives it: to the widget of the window that has the focus.
+inline void press(QWidget* window, Qt::Key key)
+{
+    QWidget* focus = window->focusWidget();
+    QTest::keyClick(focus ? focus : window, key);
 }
 
 } // namespace trevonia

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -131,6 +132,20 @@ int main(int argc, char** argv)
     QTest::qWait(250);
     save(&form2, out, "game-selected");
     form2.flow().Image1_Click(cell_index(4, 3));
+
+    // The keyboard's cursor: shown in the middle by the first arrow, then one cell to the right.
+    form2.show();
+    QWidget* board = form2.centralWidget();
+    board->setFocus();
+    QTest::keyClick(board, Qt::Key_Right);
+    QTest::keyClick(board, Qt::Key_Right);
+    save(&form2, out, "game-cursor");
+    // The mouse puts it away again.
+    if (auto* cell = board->findChild<QWidget*>(QStringLiteral("Image1_0"))) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), cell->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &move);
+    }
 
     // The last frame of a burst, held for the picture.
     form2.show();

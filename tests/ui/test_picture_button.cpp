@@ -2,6 +2,7 @@
 #include "../support/window_helpers.h"
 #include "ui/small_window.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -84,6 +85,44 @@ private slots:
         QVERIFY(button->isLit());
         QCOMPARE(clicks, 1);
         Hover::play_click = nullptr;
+    }
+
+    void the_keyboard_reaches_and_presses_a_button()
+    {
+        QWidget window;
+        auto* yes = new PictureButton(QStringLiteral("btn_yes"), QStringLiteral("btn_yes_lit"), &window);
+        auto* no = new PictureButton(QStringLiteral("btn_no"), QStringLiteral("btn_no_lit"), &window);
+        yes->setTwips(120, 120, 1215, 495);
+        no->setTwips(1560, 120, 1215, 495);
+        int yeses = 0;
+        connect(yes, &QAbstractButton::clicked, [&] { ++yeses; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The focus comes with the window, unmarked until the keyboard is used.
+        QCOMPARE(QApplication::focusWidget(), yes);
+        const QImage plain = yes->grab().toImage();
+
+        press(&window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), no);
+        press(&window, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), yes);
+        // The frame shows: gold at the slab's left edge where the stone was.
+        const QImage framed = yes->grab().toImage();
+        QVERIFY(framed != plain);
+        const QColor edge = framed.pixelColor(1, framed.height() / 2);
+        QVERIFY2(edge.red() > 220 && edge.green() > 170 && edge.blue() < 150, qPrintable(edge.name()));
+
+        QTest::keyClick(yes, Qt::Key_Space);
+        QTest::keyClick(yes, Qt::Key_Return);
+        QTest::keyClick(yes, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(yeses, 3);
+        QTest::keyClick(yes, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), no);
+        // The mouse presses without taking the focus from where the keyboard left it.
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QCOMPARE(yeses, 4);
+        QCOMPARE(QApplication::focusWidget(), no);
     }
 };
 
