@@ -116,9 +116,8 @@ void ServerConnections::keep_alive_and_close_data()
 {
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<bool>("keptOpen");
-    QTest::newRow("HTTP/1.1") << QByteArray("GET /none.html HTTP/1.1\r\n\r\n") << true;
-    QTest::newRow("HTTP/1.1, close") << QByteArray("GET /none.html HTTP/1.1\r\nConnection: close\r\n\r\n")
-                                     << false;
+    QTest::newRow("HTTP/1.1") << request("GET", "/none.html") << true;
+    QTest::newRow("HTTP/1.1, close") << request("GET", "/none.html", Close) << false;
     QTest::newRow("HTTP/1.0") << QByteArray("GET /none.html HTTP/1.0\r\n\r\n") << false;
     QTest::newRow("HTTP/1.0, keep-alive")
         << QByteArray("GET /none.html HTTP/1.0\r\nConnection: keep-alive\r\n\r\n") << true;
