@@ -2,8 +2,8 @@
 // limit and the check of awards against what the server knows.
 #include "server_harness.h"
 
-#include "game/text1251.h"
 #include "net/account_text.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 // lowering the server's file size limit, which holds for root as for anyone.
 #include "server_harness.h"
 
-#include "game/text1251.h"
 #include "net/account_text.h"
 #include "net/chat_line.h"
+#include "game/text1251.h"
 
 #include <QDir>
 #include <QTemporaryDir>
