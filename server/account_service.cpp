@@ -1,9 +1,9 @@
 #include "server/account_service.h"
 
 #include "game/game_types.h"
+#include "game/text1251.h"
 #include "net/account_text.h"
 #include "net/join_code.h"
-#include "game/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
 #include "server/password_hash.h"

@@ -1,9 +1,9 @@
 #include "server/chat_page.h"
 
 #include "game/state_text.h"
+#include "game/text1251.h"
 #include "net/chat_line.h"
 #include "net/join_code.h"
-#include "game/text1251.h"
 #include "server/atomic_file.h"
 #include "server/log.h"
 

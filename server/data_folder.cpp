@@ -1,9 +1,9 @@
 #include "server/data_folder.h"
 
 #include "game/game_types.h"
+#include "game/text1251.h"
 #include "net/join_code.h"
 #include "outcome/records_text.h"
-#include "game/text1251.h"
 #include "server/atomic_file.h"
 
 #include <QDir>

@@ -77,9 +77,9 @@ void FrontEnd::accepted(boost::system::error_code error, tcp::socket socket)
         log_line(QStringLiteral("cannot accept a connection: out of descriptors"));
         shed_one();
     } else if (!error) {
-        if (count_->open.load() >= count_->cap) {
-            // Full: the newcomer is closed at once rather than left waiting in the backlog, where it
-            // would hold its place and wake the loop for nothing.
+        if (count_->open.load() >= count_->cap && !make_room()) {
+            // Full of busy ones: the newcomer is closed at once rather than left waiting in the
+            // backlog, where it would hold its place and wake the loop for nothing.
             boost::system::error_code ignored;
             socket.close(ignored);
         } else {
@@ -92,6 +92,27 @@ void FrontEnd::accepted(boost::system::error_code error, tcp::socket socket)
         }
     }
     accept();
+}
+
+bool FrontEnd::make_room()
+{
+    // Clients that hold a connection without finishing a request would otherwise keep everyone else
+    // out: the one that has waited longest goes. A client that sends its request at once is answered
+    // long before it could be the oldest.
+    std::shared_ptr<Session> oldest;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::time_point::max();
+    for (const std::weak_ptr<Session>& weak : sessions_) {
+        std::shared_ptr<Session> session = weak.lock();
+        if (!session) continue;
+        const auto waiting = session->waiting_since();
+        if (waiting && *waiting < since) {
+            since = *waiting;
+            oldest = std::move(session);
+        }
+    }
+    if (!oldest) return false;
+    oldest->close();
+    return true;
 }
 
 void FrontEnd::shed_one()

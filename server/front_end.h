@@ -48,6 +48,7 @@ private:
     void accept();
     void accepted(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
     void shed_one();
+    bool make_room();
 
     boost::asio::io_context& loop_;
     boost::asio::ip::tcp::acceptor acceptor_;

@@ -68,6 +68,12 @@ void Session::close()
     stream_.close();
 }
 
+std::optional<std::chrono::steady_clock::time_point> Session::waiting_since() const
+{
+    if (closed_ || !reading_ || working_ || writing_ || !queue_.empty()) return std::nullopt;
+    return readSince_;
+}
+
 bool Session::may_read() const
 {
     return !closed_ && !reading_ && !working_ && !done_ && queue_.size() < MaxQueued;
@@ -77,11 +83,13 @@ void Session::read_request()
 {
     if (!may_read()) return;
     if (buffer_.size() > 0) {
+        readSince_ = std::chrono::steady_clock::now();
         read_header();
         return;
     }
     // Nothing of the next request yet: the idle time runs until its first byte.
     reading_ = true;
+    readSince_ = std::chrono::steady_clock::now();
     stream_.expires_after(IdleTime);
     stream_.async_read_some(buffer_.prepare(MaxBuffered),
                             [self = shared_from_this()](error_code error, size_t n) {

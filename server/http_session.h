@@ -8,6 +8,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -44,8 +45,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     void start();
-    // Loop thread: closes at once, when the server stops.
+    // Loop thread: closes at once, when the server stops or needs the place for a newcomer.
     void close();
+    // Since when it waits for a request, or for the rest of one: the longest waiting goes first when the
+    // connections are full. Empty while it owes the client something.
+    std::optional<std::chrono::steady_clock::time_point> waiting_since() const;
 
 private:
     struct Outgoing;
@@ -78,6 +82,7 @@ private:
     bool writing_ = false;
     bool working_ = false; // a worker owes the answer to the last request
     bool done_ = false;    // no further request is read: the last answer ends the connection
+    std::chrono::steady_clock::time_point readSince_;
     bool lingering_ = false;
     bool closed_ = false;
 };

@@ -1,7 +1,7 @@
 #include "server/state_upload.h"
 
-#include "net/join_code.h"
 #include "game/text1251.h"
+#include "net/join_code.h"
 #include "server/atomic_file.h"
 #include "server/email_address.h"
 #include "server/invitation_mail.h"
