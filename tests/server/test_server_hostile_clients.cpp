@@ -195,11 +195,11 @@ void HostileClients::clients_that_never_read_hold_little_memory()
     QVERIFY(wait_until_idle(server.pid(), 30000));
     const qint64 before = resident_kib(server.pid());
 
-    // Each client asks for the same state file thousands of times and never reads an answer: a megabyte
-    // of answers each, were they all kept.
+    // Each client asks for the same state file thousands of times and never reads an answer: megabytes of
+    // answers each, were they all kept.
     constexpr int Clients = 200;
     QByteArray requests;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 8000; ++i)
         requests += "GET /internet/two/AB12CD34.inf HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<int> fds;
     std::vector<qsizetype> at(Clients, 0);
