@@ -28,7 +28,7 @@ FrontEnd::FrontEnd(net::io_context& loop, int listenFd, WorkerPool& writers, Wor
                    Services& services, std::shared_ptr<ConnectionCount> count)
     : loop_(loop), acceptor_(loop), listenFd_(listenFd), writers_(writers), accounts_(accounts),
       services_(services), files_(services.folder), count_(std::move(count)),
-      spare_(::open("/dev/null", O_RDONLY | O_CLOEXEC))
+      spare_(::open("/dev/null", O_RDONLY | O_CLOEXEC)), pause_(loop)
 {
 }
 
@@ -52,6 +52,7 @@ void FrontEnd::stop_accepting()
 {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    pause_.cancel();
 }
 
 void FrontEnd::close_all()
@@ -75,7 +76,13 @@ void FrontEnd::accepted(boost::system::error_code error, tcp::socket socket)
     if (error == net::error::no_descriptors || error == net::error::no_buffer_space ||
         error == net::error::no_memory) {
         log_line(QStringLiteral("cannot accept a connection: out of descriptors"));
-        shed_one();
+        if (!shed_one()) {
+            pause_.expires_after(std::chrono::milliseconds(100));
+            pause_.async_wait([this](boost::system::error_code waited) {
+                if (!waited) accept();
+            });
+            return;
+        }
     } else if (!error) {
         if (count_->open.load() >= count_->cap && !make_room()) {
             // Full of busy ones: the newcomer is closed at once rather than left waiting in the
@@ -115,13 +122,15 @@ bool FrontEnd::make_room()
     return true;
 }
 
-void FrontEnd::shed_one()
+bool FrontEnd::shed_one()
 {
-    if (spare_ < 0) return;
+    if (spare_ < 0) spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (spare_ < 0) return false;
     ::close(spare_);
     const int fd = ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) ::close(fd);
     spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
 }
 
 } // namespace trevonia::server

@@ -7,6 +7,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
 #include <memory>
@@ -47,7 +48,7 @@ public:
 private:
     void accept();
     void accepted(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
-    void shed_one();
+    bool shed_one();
     bool make_room();
 
     boost::asio::io_context& loop_;
@@ -61,6 +62,8 @@ private:
     // Kept open to be given up when descriptors run out, so that the connection waiting can be accepted
     // and closed instead of waking the loop again and again.
     int spare_ = -1;
+    // Waits a moment before accepting again when even the spare could not help.
+    boost::asio::steady_timer pause_;
     std::vector<std::weak_ptr<Session>> sessions_;
 };
 
