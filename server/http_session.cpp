@@ -29,6 +29,7 @@ constexpr auto WriteTime = std::chrono::seconds(10);
 // How long a closing connection reads and drops what is left, so that closing with unread input does
 // not reset the connection and destroy the answer before the client reads it.
 constexpr auto LingerTime = std::chrono::seconds(2);
+constexpr int SendBuffer = 64 * 1024;
 // The header fits, with room for one read beyond it.
 constexpr size_t MaxBuffered = HeaderLimit + 8192;
 } // namespace
@@ -56,6 +57,9 @@ void Session::start()
     // Answers go out whole; waiting to merge them would only add latency.
     error_code ignored;
     stream_.socket().set_option(net::ip::tcp::no_delay(true), ignored);
+    // The kernel would otherwise grow a client's send buffer to megabytes: a client that never reads
+    // would hold them all, only outside the server's own memory.
+    stream_.socket().set_option(net::socket_base::send_buffer_size(SendBuffer), ignored);
     read_request();
 }
 
