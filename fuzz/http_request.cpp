@@ -1,44 +1,96 @@
-// A connection's input as the server reads it: requests one after another, each found whole in its own
-// bytes, and never refused while only part of it has come.
-#include "server/http_request.h"
+// A connection's input as the server reads it: requests one after another through Beast's parser with
+// the server's limits, each turned into the response that goes out. Whatever comes, the answer is one
+// of the server's, and it never says more than it may.
 #include "fuzz/fuzz_check.h"
+#include "server/request_handling.h"
+
+#include <boost/beast/core/buffers_to_string.hpp>
 
 using namespace trevonia::server;
 
 namespace {
 
-bool is_error_status(int status)
+// Two files of the data folder, one of them written in the current second.
+class Files final : public FileSource {
+public:
+    std::optional<ServedFile> find(const std::string& urlPath) override
+    {
+        static const SharedText state = std::make_shared<const std::string>("501 state text");
+        if (urlPath == "/internet/two/AB12CD34.inf")
+            return ServedFile{state, "text/plain", Now - 100, "\"a-1\""};
+        if (urlPath == "/none.html") return ServedFile{state, "text/html", Now + 2, "\"b-2\""};
+        return std::nullopt;
+    }
+    static constexpr time_t Now = 1797121807;
+};
+
+bool is_known_status(unsigned status)
 {
-    return status == 400 || status == 413 || status == 414 || status == 431 || status == 505;
+    for (unsigned known : {200u, 304u, 400u, 404u, 405u, 413u, 414u, 417u, 431u, 505u})
+        if (status == known) return true;
+    return false;
+}
+
+void check_response(const Answer& answer, bool head)
+{
+    const Response response = make_response(answer, 11, true, head, Files::Now);
+    FUZZ_CHECK(is_known_status(response.result_int()));
+    FUZZ_CHECK(response.count(http::field::date) == 1);
+    if (const auto stamp = response.find(http::field::last_modified); stamp != response.end()) {
+        const std::optional<time_t> when = parsed_http_date(stamp->value());
+        FUZZ_CHECK(when && *when <= Files::Now);
+    }
+    FUZZ_CHECK((response.result_int() == 405) == (response.count(http::field::allow) == 1));
+    if (response.result_int() == 304) {
+        FUZZ_CHECK(response.body().size() == 0 && response.count(http::field::content_length) == 0);
+        FUZZ_CHECK(response.count(http::field::etag) == 1);
+        return;
+    }
+    const size_t size = answer.body ? answer.body->size() : 0;
+    FUZZ_CHECK(response[http::field::content_length] == std::to_string(size));
+    FUZZ_CHECK(response.body().size() == (head ? 0 : size));
+    // An error is a page the game takes for "no reply".
+    if (response.result_int() >= 400) FUZZ_CHECK(size > 0 && answer.body->front() == '<');
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    size_t at = 0;
-    while (at < input.size()) {
-        const std::string_view rest = input.substr(at);
-        HttpRequest request;
-        const ParseResult result = parse_request(rest, request);
-        if (result.status == ParseStatus::Error) FUZZ_CHECK(is_error_status(result.errorStatus));
-        if (result.status != ParseStatus::Complete) break;
-        FUZZ_CHECK(result.consumed > 0 && result.consumed <= rest.size());
-        FUZZ_CHECK(!request.target.empty() && request.target.front() == '/');
-        FUZZ_CHECK(request.path == percent_decoded(request.target.substr(0, request.target.find('?'))));
-
-        // The server reads in pieces: the request alone gives the same, and any piece of it waits.
-        HttpRequest alone;
-        const ParseResult whole = parse_request(rest.substr(0, result.consumed), alone);
-        FUZZ_CHECK(whole.status == ParseStatus::Complete && whole.consumed == result.consumed);
-        FUZZ_CHECK(alone.method == request.method && alone.target == request.target &&
-                   alone.keepAlive == request.keepAlive);
-        for (size_t cut = 0; cut < result.consumed; cut += 1 + result.consumed / 16) {
-            HttpRequest partial;
-            FUZZ_CHECK(parse_request(rest.substr(0, cut), partial).status == ParseStatus::Incomplete);
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    Files files;
+    while (!input.empty()) {
+        http::request_parser<http::empty_body> parser;
+        set_limits(parser);
+        parser.eager(false);
+        boost::system::error_code error;
+        size_t used = 0;
+        while (!parser.is_header_done()) {
+            const size_t n = parser.put(boost::asio::buffer(input.data() + used, input.size() - used), error);
+            used += n;
+            if (error || n == 0) break;
         }
-        at += result.consumed;
+        if (error == http::error::need_more) break;
+        if (error) {
+            const Answer answer = refusal(error, input.substr(used), !parser.get().target().empty());
+            FUZZ_CHECK(answer.close && answer.service == Service::None);
+            check_response(answer, false);
+            break;
+        }
+        if (!parser.is_header_done()) break;
+        const auto& request = parser.get();
+        const Answer answer = answer_request(request.base(), files, Files::Now);
+        if (answer.service != Service::None) {
+            // A worker answers from the target, which is the path and query as sent, never a host.
+            FUZZ_CHECK(!answer.target.empty() && answer.target.front() == '/');
+            FUZZ_CHECK(service_at(percent_decoded(answer.target.substr(0, answer.target.find('?')))) ==
+                       answer.service);
+        } else {
+            check_response(answer, request.method() == http::verb::head);
+        }
+        // A body ends the sequence: the parser here keeps none of it.
+        if (answer.close || !parser.is_done()) break;
+        input.remove_prefix(used);
     }
     return 0;
 }

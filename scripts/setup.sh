@@ -11,7 +11,7 @@ BASE=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+  libsqlite3-dev libsodium-dev libcurl4-openssl-dev libboost1.81-dev
   libbenchmark-dev clang-format
   fonts-dejavu-core fonts-sjfonts fonts-liberation2
 )

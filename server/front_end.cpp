@@ -1,131 +1,136 @@
 #include "server/front_end.h"
 
+#include "server/http_session.h"
 #include "server/log.h"
 
-#include <cerrno>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/epoll.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace trevonia::server {
 
-FrontEnd::FrontEnd(EventLoop& loop, int listenFd, WorkerPool& writers, WorkerPool& accounts,
-                   Services& services)
-    : loop_(loop), listen_(listenFd), writers_(writers), accounts_(accounts), services_(services),
-      files_(services.folder)
+namespace net = boost::asio;
+using net::ip::tcp;
+
+namespace {
+
+tcp protocol_of(int fd)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return address.ss_family == AF_INET6 ? tcp::v6() : tcp::v4();
+}
+
+} // namespace
+
+FrontEnd::FrontEnd(net::io_context& loop, int listenFd, WorkerPool& writers, WorkerPool& accounts,
+                   Services& services, std::shared_ptr<ConnectionCount> count)
+    : loop_(loop), acceptor_(loop), listenFd_(listenFd), writers_(writers), accounts_(accounts),
+      services_(services), files_(services.folder), count_(std::move(count)),
+      spare_(::open("/dev/null", O_RDONLY | O_CLOEXEC)), pause_(loop)
 {
 }
 
 FrontEnd::~FrontEnd()
 {
-    if (listen_ >= 0) ::close(listen_);
+    if (listenFd_ >= 0) ::close(listenFd_);
+    if (spare_ >= 0) ::close(spare_);
 }
 
 bool FrontEnd::start()
 {
-    loop_.on_tick([this](time_t now) { tick(now); });
-    return loop_.add(listen_, EPOLLIN, this);
+    boost::system::error_code error;
+    acceptor_.assign(protocol_of(listenFd_), listenFd_, error);
+    if (error) return false;
+    listenFd_ = -1; // the acceptor's now
+    accept();
+    return true;
 }
 
 void FrontEnd::stop_accepting()
 {
-    if (listen_ < 0) return;
-    ::close(listen_);
-    listen_ = -1;
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    pause_.cancel();
 }
 
 void FrontEnd::close_all()
 {
-    for (auto& [raw, conn] : connections_)
-        conn->close();
+    for (const std::weak_ptr<Session>& weak : sessions_)
+        if (const std::shared_ptr<Session> session = weak.lock()) session->close();
+    sessions_.clear();
 }
 
-void FrontEnd::watch_listener(bool on)
+void FrontEnd::accept()
 {
-    if (listen_ < 0 || accepting_ == on) return;
-    accepting_ = on;
-    loop_.modify(listen_, on ? uint32_t(EPOLLIN) : 0u, this);
+    if (!acceptor_.is_open()) return;
+    acceptor_.async_accept(loop_, [this](boost::system::error_code error, tcp::socket socket) {
+        accepted(error, std::move(socket));
+    });
 }
 
-void FrontEnd::on_event(uint32_t)
+void FrontEnd::accepted(boost::system::error_code error, tcp::socket socket)
 {
-    if (listen_ < 0) return;
-    // A bounded batch, so that a flood of new connections does not starve the open ones.
-    for (int i = 0; i < 64; ++i) {
-        const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                // Out of descriptors: the pending connection would wake the loop again at once.
-                log_line(QStringLiteral("cannot accept a connection: out of descriptors"));
-                watch_listener(false);
-            }
+    if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
+    if (error == net::error::no_descriptors || error == net::error::no_buffer_space ||
+        error == net::error::no_memory) {
+        log_line(QStringLiteral("cannot accept a connection: out of descriptors"));
+        if (!shed_one()) {
+            pause_.expires_after(std::chrono::milliseconds(100));
+            pause_.async_wait([this](boost::system::error_code waited) {
+                if (!waited) accept();
+            });
             return;
         }
-        // Answers go out whole in one write; waiting to merge them would only add latency.
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto conn = std::make_unique<Connection>(fd, loop_, *this, date_);
-        if (!conn->start()) continue;
-        Connection* raw = conn.get();
-        connections_.emplace(raw, std::move(conn));
-    }
-}
-
-void FrontEnd::handle(Connection& conn, const HttpRequest& request)
-{
-    if (request.method != "GET" && request.method != "HEAD") {
-        static const Reply onlyGet = error_page(405, "Лише GET.");
-        conn.answer(view_of(onlyGet));
-        return;
-    }
-    if (const Service service = service_at(request.path); service != Service::None) {
-        Connection* c = &conn;
-        WorkerPool& pool = service == Service::Account ? accounts_ : writers_;
-        const bool queued = pool.submit([this, c, service, target = request.target] {
-            handle_service(services_, service, target, [this, c](const Reply& reply) {
-                loop_.post([this, c, reply] { deliver(c, reply); });
-            });
-        });
-        if (!queued) {
-            static const Reply stopping = error_page(503, "Сервер зупиняється.");
-            conn.answer(view_of(stopping));
+    } else if (!error) {
+        if (count_->open.load() >= count_->cap && !make_room()) {
+            // Full of busy ones: the newcomer is closed at once rather than left waiting in the
+            // backlog, where it would hold its place and wake the loop for nothing.
+            boost::system::error_code ignored;
+            socket.close(ignored);
+        } else {
+            auto session = std::make_shared<Session>(std::move(socket), *this, count_);
+            // Forget the ones gone now and then, so the list stays about as long as the live ones.
+            if (sessions_.size() >= 64 && sessions_.size() == sessions_.capacity())
+                std::erase_if(sessions_, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+            sessions_.push_back(session);
+            session->start();
         }
-        return;
     }
-    const std::optional<ServedFile> file = files_.find(request.path);
-    if (!file) {
-        conn.answer(view_of(notFound_));
-        return;
-    }
-    conn.answer(ResponseView{200, file->contentType, file->body, file->modified});
+    accept();
 }
 
-void FrontEnd::deliver(Connection* conn, const Reply& reply)
+bool FrontEnd::make_room()
 {
-    if (!conn->open()) {
-        // The client left while the answer was being made: nothing refers to the connection now.
-        connections_.erase(conn);
-        return;
+    // Clients that hold a connection without finishing a request would otherwise keep everyone else
+    // out: the one that has waited longest goes. A client that sends its request at once is answered
+    // long before it could be the oldest.
+    std::shared_ptr<Session> oldest;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::time_point::max();
+    for (const std::weak_ptr<Session>& weak : sessions_) {
+        std::shared_ptr<Session> session = weak.lock();
+        if (!session) continue;
+        const auto waiting = session->waiting_since();
+        if (waiting && *waiting < since) {
+            since = *waiting;
+            oldest = std::move(session);
+        }
     }
-    conn->answer(view_of(reply));
+    if (!oldest) return false;
+    oldest->close();
+    return true;
 }
 
-void FrontEnd::closed(Connection& conn)
+bool FrontEnd::shed_one()
 {
-    // One still owed an answer is freed when the answer comes; the others once this batch of events is
-    // handled, as a later event of the batch may still name them.
-    if (conn.awaiting()) return;
-    Connection* c = &conn;
-    loop_.after_events([this, c] { connections_.erase(c); });
-}
-
-void FrontEnd::tick(time_t now)
-{
-    watch_listener(true);
-    for (auto& [raw, conn] : connections_)
-        if (conn->open() && conn->idle_too_long(now)) conn->close();
+    if (spare_ < 0) spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (spare_ < 0) return false;
+    ::close(spare_);
+    const int fd = ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
 }
 
 } // namespace trevonia::server

@@ -1,23 +1,36 @@
 #pragma once
-// One event loop's share of the HTTP server: accepts on its own listening socket, owns the connections,
-// answers file GETs on the loop and hands the other requests to the worker pools.
-#include "server/connection.h"
-#include "server/event_loop.h"
+// One event loop's share of the HTTP server: accepts on its own listening socket, keeps the number of
+// connections under the cap, owns the loop's file cache, and hands sessions what they need.
 #include "server/public_file_cache.h"
-#include "server/reply.h"
 #include "server/services.h"
 #include "server/worker_pool.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace trevonia::server {
 
-class FrontEnd final : public Connection::Owner, public EventLoop::Watcher {
+class Session;
+
+// Connections open in the whole process, and how many may be: every one holds a descriptor, and the
+// files, the database and the mail need some left over.
+struct ConnectionCount {
+    explicit ConnectionCount(int cap) : cap(cap) {}
+    const int cap;
+    std::atomic<int> open{0};
+};
+
+class FrontEnd {
 public:
     // Account requests hash passwords for a long while: they have threads of their own, so that uploads
     // never wait behind them.
-    FrontEnd(EventLoop& loop, int listenFd, WorkerPool& writers, WorkerPool& accounts, Services& services);
+    FrontEnd(boost::asio::io_context& loop, int listenFd, WorkerPool& writers, WorkerPool& accounts,
+             Services& services, std::shared_ptr<ConnectionCount> count);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
@@ -27,25 +40,31 @@ public:
     void stop_accepting();
     void close_all();
 
-    void handle(Connection& conn, const HttpRequest& request) override;
-    void closed(Connection& conn) override;
-    void on_event(uint32_t events) override; // the listening socket
+    PublicFileCache& files() { return files_; }
+    WorkerPool& writers() { return writers_; }
+    WorkerPool& accounts() { return accounts_; }
+    Services& services() { return services_; }
 
 private:
-    void deliver(Connection* conn, const Reply& reply);
-    void tick(time_t now);
-    void watch_listener(bool on);
+    void accept();
+    void accepted(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    bool shed_one();
+    bool make_room();
 
-    EventLoop& loop_;
-    int listen_;
-    bool accepting_ = true;
+    boost::asio::io_context& loop_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    int listenFd_;
     WorkerPool& writers_;
     WorkerPool& accounts_;
     Services& services_;
     PublicFileCache files_;
-    DateHeader date_;
-    const Reply notFound_ = error_page(404, "Немає такого файлу.");
-    std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+    std::shared_ptr<ConnectionCount> count_;
+    // Kept open to be given up when descriptors run out, so that the connection waiting can be accepted
+    // and closed instead of waking the loop again and again.
+    int spare_ = -1;
+    // Waits a moment before accepting again when even the spare could not help.
+    boost::asio::steady_timer pause_;
+    std::vector<std::weak_ptr<Session>> sessions_;
 };
 
 } // namespace trevonia::server

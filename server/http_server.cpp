@@ -1,12 +1,15 @@
 #include "server/http_server.h"
 
-#include "server/event_loop.h"
 #include "server/folder_lock.h"
 #include "server/front_end.h"
 #include "server/listener.h"
 #include "server/log.h"
 #include "server/services.h"
 #include "server/worker_pool.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -21,14 +24,27 @@ namespace trevonia::server {
 
 namespace {
 
+// Most connections held at once; past it a connection is closed as soon as it comes.
+constexpr int MaxConnections = 20000;
+// Descriptors kept back for everything but connections: the database, logs, mail, the spare each loop
+// keeps, the loops' own. The file caches take their eighth each on top (public_file_cache.cpp).
+constexpr int ReservedDescriptors = 64;
+
 // Every connection and every cached file holds a descriptor; the usual soft limit of 1024 is too few.
-void raise_descriptor_limit()
+// The connection cap: whatever the limit, connections never take the descriptors the rest needs.
+int raise_descriptor_limit(int loops)
 {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
     }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > rlim_t(1) << 30) return MaxConnections;
+    const long descriptors = long(limit.rlim_cur);
+    const long cached = std::min<long>(2048, descriptors / 8) * loops;
+    return int(std::clamp<long>(descriptors - cached - ReservedDescriptors, 0, MaxConnections));
 }
 
 } // namespace
@@ -83,14 +99,22 @@ int run_server(const Options& options)
     if (!services.open(options,
                        [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
         return 1;
-    raise_descriptor_limit();
+    const auto count = std::make_shared<ConnectionCount>(raise_descriptor_limit(loopCount));
+    if (count->cap < 1) {
+        log_line(QStringLiteral("too few descriptors to serve connections"));
+        return 1;
+    }
 
-    std::vector<std::unique_ptr<EventLoop>> loops;
+    using Loop = boost::asio::io_context;
+    using Guard = boost::asio::executor_work_guard<Loop::executor_type>;
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::vector<Guard> guards;
     std::vector<std::unique_ptr<FrontEnd>> fronts;
     for (int fd : listeners.fds) {
-        loops.push_back(std::make_unique<EventLoop>());
-        fronts.push_back(std::make_unique<FrontEnd>(*loops.back(), fd, writers, accounts, services));
-        if (!loops.back()->valid() || !fronts.back()->start()) {
+        loops.push_back(std::make_unique<Loop>(1));
+        guards.push_back(boost::asio::make_work_guard(*loops.back()));
+        fronts.push_back(std::make_unique<FrontEnd>(*loops.back(), fd, writers, accounts, services, count));
+        if (!fronts.back()->start()) {
             log_line(QStringLiteral("cannot start an event loop"));
             return 1;
         }
@@ -105,10 +129,13 @@ int run_server(const Options& options)
     std::vector<std::thread> threads;
     for (auto& loop : loops) {
         threads.emplace_back([&failed, mainThread, loop = loop.get()] {
-            if (loop->run()) return;
-            log_line(QStringLiteral("an event loop failed"));
-            failed = true;
-            pthread_kill(mainThread, SIGTERM);
+            try {
+                loop->run();
+            } catch (const std::exception& e) {
+                log_line(QStringLiteral("an event loop failed: %1").arg(QString::fromLocal8Bit(e.what())));
+                failed = true;
+                pthread_kill(mainThread, SIGTERM);
+            }
         });
     }
 
@@ -116,16 +143,20 @@ int run_server(const Options& options)
     sigwait(&stopSignals, &signal);
     // No new connections; requests being worked on finish and are answered; then everything closes.
     for (size_t i = 0; i < loops.size(); ++i)
-        loops[i]->post([front = fronts[i].get()] { front->stop_accepting(); });
+        boost::asio::post(*loops[i], [front = fronts[i].get()] { front->stop_accepting(); });
     accounts.stop();
     writers.stop();
     for (size_t i = 0; i < loops.size(); ++i) {
-        loops[i]->post([front = fronts[i].get()] { front->close_all(); });
-        loops[i]->quit();
+        boost::asio::post(*loops[i], [front = fronts[i].get(), loop = loops[i].get()] {
+            front->close_all();
+            loop->stop();
+        });
     }
     for (std::thread& thread : threads)
         thread.join();
+    // The acceptors before their loops; the sessions go with the loops' pending work.
     fronts.clear();
+    guards.clear();
     loops.clear();
     log_line(QStringLiteral("stopped"));
     return failed ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -45,6 +46,17 @@ std::string_view content_type(FileKind kind)
                 : std::string_view("text/plain; charset=windows-1251");
 }
 
+// Every write replaces the file, so its inode and nanosecond stamp tell versions apart where the
+// whole-second Last-Modified cannot.
+std::string etag_of(const struct stat& info)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "\"%llx-%llx-%llx.%lx\"", (unsigned long long)info.st_ino,
+                  (unsigned long long)info.st_size, (unsigned long long)info.st_mtim.tv_sec,
+                  long(info.st_mtim.tv_nsec));
+    return text;
+}
+
 } // namespace
 
 PublicFileCache::PublicFileCache(const DataFolder& folder) : folder_(folder), maxEntries_(MaxEntries)
@@ -67,9 +79,9 @@ std::optional<ServedFile> PublicFileCache::find(const std::string& urlPath)
         Entry& entry = found->second;
         struct stat now {};
         if (::stat(entry.path.c_str(), &now) == 0 && same_file(now, entry.info))
-            return ServedFile{entry.body, entry.contentType, entry.info.st_mtim.tv_sec};
+            return ServedFile{entry.body, entry.contentType, entry.info.st_mtim.tv_sec, entry.etag};
         // Replaced or gone: read it again below.
-        bytes_ -= entry.body.size();
+        bytes_ -= entry.body->size();
         ::close(entry.fd);
         entries_.erase(found);
     }
@@ -86,16 +98,15 @@ std::optional<ServedFile> PublicFileCache::find(const std::string& urlPath)
         error = load(entry);
     }
     if (error != 0) return std::nullopt;
-    if (entry.body.size() > MaxFileBytes) {
+    if (entry.body->size() > MaxFileBytes) {
         ::close(entry.fd);
-        uncached_ = std::move(entry.body);
-        return ServedFile{uncached_, entry.contentType, entry.info.st_mtim.tv_sec};
+        return ServedFile{entry.body, entry.contentType, entry.info.st_mtim.tv_sec, entry.etag};
     }
-    while (!entries_.empty() && (entries_.size() >= maxEntries_ || bytes_ + entry.body.size() > MaxBytes))
+    while (!entries_.empty() && (entries_.size() >= maxEntries_ || bytes_ + entry.body->size() > MaxBytes))
         evict_one();
-    bytes_ += entry.body.size();
+    bytes_ += entry.body->size();
     const Entry& kept = entries_.emplace(urlPath, std::move(entry)).first->second;
-    return ServedFile{kept.body, kept.contentType, kept.info.st_mtim.tv_sec};
+    return ServedFile{kept.body, kept.contentType, kept.info.st_mtim.tv_sec, kept.etag};
 }
 
 int PublicFileCache::load(Entry& entry)
@@ -103,11 +114,14 @@ int PublicFileCache::load(Entry& entry)
     entry.fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (entry.fd < 0) return errno;
     // What is read belongs to the descriptor's own inode, whatever replaces the path meanwhile.
+    std::string body;
     if (::fstat(entry.fd, &entry.info) != 0 || !S_ISREG(entry.info.st_mode) ||
-        !read_all(entry.fd, entry.body, size_t(entry.info.st_size))) {
+        !read_all(entry.fd, body, size_t(entry.info.st_size))) {
         ::close(entry.fd);
         return EIO;
     }
+    entry.body = std::make_shared<const std::string>(std::move(body));
+    entry.etag = etag_of(entry.info);
     return 0;
 }
 
@@ -115,7 +129,7 @@ void PublicFileCache::evict_one()
 {
     // Any entry will do: the hot ones come back on their next request.
     auto victim = entries_.begin();
-    bytes_ -= victim->second.body.size();
+    bytes_ -= victim->second.body->size();
     ::close(victim->second.fd);
     entries_.erase(victim);
 }

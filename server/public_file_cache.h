@@ -2,6 +2,7 @@
 // GETs of the public files (state files, chat pages, account files, records tables, "none.html") as
 // they lie on disk now. One cache per event loop, so no lock: each hit costs one stat() of the path.
 #include "server/data_folder.h"
+#include "server/request_handling.h"
 
 #include <ctime>
 #include <string>
@@ -11,13 +12,7 @@
 
 namespace trevonia::server {
 
-struct ServedFile {
-    std::string_view body;
-    std::string_view contentType;
-    time_t modified = 0;
-};
-
-class PublicFileCache {
+class PublicFileCache final : public FileSource {
 public:
     explicit PublicFileCache(const DataFolder& folder);
     ~PublicFileCache();
@@ -25,14 +20,16 @@ public:
     PublicFileCache& operator=(const PublicFileCache&) = delete;
 
     // The file a decoded URL path names, read fresh whenever it changed on disk; empty when the path
-    // names no public file or the file does not exist. The view lasts until the next call.
-    std::optional<ServedFile> find(const std::string& urlPath);
+    // names no public file or the file does not exist. The body stays valid for as long as a writer
+    // holds it, however soon the entry goes.
+    std::optional<ServedFile> find(const std::string& urlPath) override;
 
 private:
     struct Entry {
         std::string path; // on disk
         std::string_view contentType;
-        std::string body;
+        SharedText body;
+        std::string etag;
         // Kept open so that its inode number cannot be given to a newer file while it is cached: a
         // replaced file then always shows as another inode, even within one timestamp tick.
         int fd = -1;
@@ -46,7 +43,6 @@ private:
     size_t maxEntries_;
     std::unordered_map<std::string, Entry> entries_;
     size_t bytes_ = 0;
-    std::string uncached_; // the body of a file too large to keep
 };
 
 } // namespace trevonia::server

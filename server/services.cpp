@@ -55,14 +55,6 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
     return true;
 }
 
-Service service_at(const std::string& path)
-{
-    if (path == "/info.php") return Service::StateUpload;
-    if (path == "/add_msg.php") return Service::ChatLine;
-    if (path == "/vembo/account.php") return Service::Account;
-    return Service::None;
-}
-
 void handle_service(Services& s, Service service, const std::string& target,
                     const StateUpload::Answer& answer)
 {

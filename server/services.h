@@ -8,6 +8,7 @@
 #include "server/options.h"
 #include "server/records_store.h"
 #include "server/reply.h"
+#include "server/request_handling.h"
 #include "server/state_upload.h"
 
 #include <memory>
@@ -29,10 +30,6 @@ struct Services {
     // `defer` queues state file writes on the threads that run the uploads.
     bool open(const Options& options, GameWrites::Defer defer);
 };
-
-// The requests that write files: "/info.php", "/add_msg.php" and "/vembo/account.php".
-enum class Service { None, StateUpload, ChatLine, Account };
-Service service_at(const std::string& path);
 
 // Answers one of those from the request target as sent (its `Code` is decoded here): on this thread, or
 // on the one that writes the file when an upload waits for another's write. Thread-safe.

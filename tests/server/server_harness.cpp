@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -166,6 +168,13 @@ ServerProcess::~ServerProcess()
 bool ServerProcess::start()
 {
     process_.setProgram(QStringLiteral(TREVONIA_SERVER_BIN));
+    if (descriptorLimit_ > 0) {
+        const rlim_t limit = rlim_t(descriptorLimit_);
+        process_.setChildProcessModifier([limit] {
+            const rlimit both{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &both);
+        });
+    }
     process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port_),
                                       QStringLiteral("--data"), dataDir_, QStringLiteral("--threads"),
                                       QStringLiteral("16")} +
@@ -211,6 +220,45 @@ QByteArray ServerProcess::log()
 {
     log_ += process_.readAllStandardError();
     return log_;
+}
+
+qint64 resident_kib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+namespace {
+
+// User and system time of a process so far, in clock ticks.
+qint64 cpu_ticks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which may hold blanks, start at the last ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+} // namespace
+
+bool wait_until_idle(qint64 pid, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    qint64 last = cpu_ticks(pid);
+    int quiet = 0;
+    while (!deadline.hasExpired()) {
+        QThread::msleep(100);
+        const qint64 now = cpu_ticks(pid);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+        if (quiet >= 3) return true;
+    }
+    return false;
 }
 
 quint16 unused_fixed_port()

@@ -38,6 +38,8 @@ class ServerProcess {
 public:
     // `port` 0: any free port.
     explicit ServerProcess(const QString& dataDir, const QStringList& extraArgs = {}, quint16 port = 0);
+    // Before start(): the most descriptors the process may ever open, soft and hard limit alike.
+    void set_descriptor_limit(int limit) { descriptorLimit_ = limit; }
     ~ServerProcess(); // kills the process if it still runs
     // True once the server listens; false when it ended or said nothing in time.
     bool start();
@@ -58,7 +60,14 @@ private:
     QProcess process_;
     quint16 port_ = 0;
     QByteArray log_;
+    int descriptorLimit_ = 0;
 };
+
+// The resident memory of a process in KiB (VmRSS), -1 when it cannot be read.
+qint64 resident_kib(qint64 pid);
+// Waits until the process uses no CPU for a few samples in a row: it has done all it was given. False
+// when it stayed busy until the deadline.
+bool wait_until_idle(qint64 pid, int timeoutMs);
 
 // A loopback port nobody holds now, below the range the system hands out for outgoing connections, so
 // that it stays free between two servers started on it one after the other.

@@ -45,6 +45,8 @@ private slots:
     void only_get_and_head_are_served();
     void broken_requests_end_the_connection_data();
     void broken_requests_end_the_connection();
+    void conditional_gets_are_answered_304_data();
+    void conditional_gets_are_answered_304();
 
 private:
     QTemporaryDir dir_;
@@ -116,9 +118,8 @@ void ServerConnections::keep_alive_and_close_data()
 {
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<bool>("keptOpen");
-    QTest::newRow("HTTP/1.1") << QByteArray("GET /none.html HTTP/1.1\r\n\r\n") << true;
-    QTest::newRow("HTTP/1.1, close") << QByteArray("GET /none.html HTTP/1.1\r\nConnection: close\r\n\r\n")
-                                     << false;
+    QTest::newRow("HTTP/1.1") << request("GET", "/none.html") << true;
+    QTest::newRow("HTTP/1.1, close") << request("GET", "/none.html", Close) << false;
     QTest::newRow("HTTP/1.0") << QByteArray("GET /none.html HTTP/1.0\r\n\r\n") << false;
     QTest::newRow("HTTP/1.0, keep-alive")
         << QByteArray("GET /none.html HTTP/1.0\r\nConnection: keep-alive\r\n\r\n") << true;
@@ -189,6 +190,11 @@ void ServerConnections::broken_requests_end_the_connection_data()
     QTest::newRow("body too large") << request("GET", "/none.html", "Content-Length: 100000\r\n")
                                     << QList<int>{413};
     QTest::newRow("good, then bad") << good + "BAD\r\n\r\n" + good << QList<int>{200, 400};
+    QTest::newRow("Host twice") << request("GET", "/none.html", "Host: 127.0.0.2\r\n") << QList<int>{400};
+    QTest::newRow("no Host") << QByteArray("GET /none.html HTTP/1.1\r\n\r\n") << QList<int>{400};
+    QTest::newRow("bare CR in a header") << request("GET", "/none.html", "X: a\rb\r\n") << QList<int>{400};
+    QTest::newRow("NUL in a header") << request("GET", "/none.html", QByteArray("X: a\0b\r\n", 9))
+                                     << QList<int>{400};
 }
 
 void ServerConnections::broken_requests_end_the_connection()
@@ -203,6 +209,44 @@ void ServerConnections::broken_requests_end_the_connection()
     QVERIFY(exchange.responses.last().body.startsWith('<'));
     QVERIFY(exchange.closed);
     QCOMPARE(server_->get("/none.html").status, 200);
+}
+
+void ServerConnections::conditional_gets_are_answered_304_data()
+{
+    QTest::addColumn<QByteArray>("condition"); // %1 stands for the ETag of the first answer
+    QTest::addColumn<QString>("code");
+    QTest::newRow("If-None-Match") << QByteArray("If-None-Match: %1\r\n") << QStringLiteral("COND0001");
+    QTest::newRow("among others") << QByteArray("If-None-Match: \"x\", %1\r\n") << QStringLiteral("COND0002");
+}
+
+void ServerConnections::conditional_gets_are_answered_304()
+{
+    QFETCH(QByteArray, condition);
+    QFETCH(QString, code);
+    QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(game(code, 10)))).status, 200);
+    const QByteArray file = "/internet/two/" + code.toLatin1() + ".inf";
+    const HttpResult first = server_->get(file);
+    QCOMPARE(first.status, 200);
+    const QByteArray etag = first.header("ETag");
+    QVERIFY2(etag.startsWith('"') && etag.endsWith('"'), etag.constData());
+    const QByteArray ask = condition.replace("%1", etag);
+
+    // Unchanged: 304 without a body, on a connection that goes on.
+    const Exchange same =
+        http_exchange(server_->port(), request("GET", file, ask) + request("GET", file, Close), {true, true});
+    QCOMPARE(same.responses.size(), 2);
+    QCOMPARE(same.responses[0].status, 304);
+    QVERIFY(same.responses[0].body.isEmpty());
+    QCOMPARE(same.responses[0].header("ETag"), etag);
+    QCOMPARE(same.responses[1].body, first.body);
+
+    // Changed, even within the same second: the whole file with its new tag.
+    QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(game(code, 20)))).status, 200);
+    const Exchange changed = http_exchange(server_->port(), request("GET", file, ask + Close), {true});
+    QCOMPARE(changed.responses.size(), 1);
+    QCOMPARE(changed.responses[0].status, 200);
+    QCOMPARE(changed.responses[0].body, to1251(state_text(game(code, 20))));
+    QVERIFY(changed.responses[0].header("ETag") != etag);
 }
 
 QTEST_GUILESS_MAIN(ServerConnections)

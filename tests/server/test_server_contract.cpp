@@ -246,19 +246,26 @@ void ServerContract::chat_page_grows_with_escaped_lines()
         QStringLiteral("82CHAT0001K3YОксана*1*Третій рядок*2*"),
     };
     QDateTime previous;
+    QList<QByteArray> etags;
     for (const QString& line : lines) {
         const HttpResult sent = server_->get(chat_target(line));
         QCOMPARE(sent.status, 200);
         const HttpResult r = server_->get(page);
         QCOMPARE(r.status, 200);
         QVERIFY(r.header("Content-Type").startsWith("text/html"));
-        // The stamp a client polls moves on with every line, even within one second.
+        // The stamp a client polls never runs ahead of the server's clock nor goes back; the ETag tells
+        // every line apart, even within one second.
         const QDateTime stamp = http_time(r.header("Last-Modified"));
         QVERIFY(stamp.isValid());
-        if (previous.isValid()) QVERIFY2(stamp > previous, r.header("Last-Modified").constData());
+        QVERIFY2(stamp <= http_time(r.header("Date")), r.header("Last-Modified").constData());
+        if (previous.isValid()) QVERIFY2(stamp >= previous, r.header("Last-Modified").constData());
         previous = stamp;
-        // The reply to the line already carries the page's new stamp.
-        QCOMPARE(sent.header("Last-Modified"), r.header("Last-Modified"));
+        QVERIFY(!r.header("ETag").isEmpty());
+        QVERIFY2(!etags.contains(r.header("ETag")), r.header("ETag").constData());
+        etags.append(r.header("ETag"));
+        // The reply to the line already carries the page's new stamp, as far as the clock allows.
+        const QDateTime sentStamp = http_time(sent.header("Last-Modified"));
+        QVERIFY(sentStamp.isValid() && sentStamp <= stamp);
     }
     const QByteArray body = server_->get(page).body;
     QVERIFY(body.startsWith('<'));

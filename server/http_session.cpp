@@ -1,0 +1,308 @@
+#include "server/http_session.h"
+
+#include "server/front_end.h"
+#include "server/reply.h"
+#include "server/services.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+namespace trevonia::server {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+using boost::system::error_code;
+
+namespace {
+// Answers made but not yet taken by the client: beyond these the connection reads no further request
+// until the client catches up, so a client that never reads holds a few answers, not its whole input's.
+constexpr size_t MaxQueued = 8;
+// A kept-alive connection with nothing to say is dropped after this; the game polls more often.
+constexpr auto IdleTime = std::chrono::seconds(5);
+// From the first byte of a request to its last: a client trickling a byte now and then, or sending
+// endless empty lines, is cut off however busy it looks.
+constexpr auto RequestTime = std::chrono::seconds(10);
+// For every piece of an answer a slow reader takes; refreshed whenever it takes some.
+constexpr auto WriteTime = std::chrono::seconds(10);
+// How long a closing connection reads and drops what is left, so that closing with unread input does
+// not reset the connection and destroy the answer before the client reads it.
+constexpr auto LingerTime = std::chrono::seconds(2);
+constexpr int SendBuffer = 64 * 1024;
+// The header fits, with room for one read beyond it.
+constexpr size_t MaxBuffered = HeaderLimit + 8192;
+} // namespace
+
+struct Session::Outgoing {
+    Response response;
+    SharedText body; // keeps what `response` points into
+    http::response_serializer<http::span_body<const char>> serializer{response};
+    bool last = false;
+};
+
+Session::Session(net::ip::tcp::socket&& socket, FrontEnd& front, std::shared_ptr<ConnectionCount> count)
+    : stream_(std::move(socket)), buffer_(MaxBuffered), front_(front), count_(std::move(count))
+{
+    ++count_->open;
+}
+
+Session::~Session()
+{
+    --count_->open;
+}
+
+void Session::start()
+{
+    // Answers go out whole; waiting to merge them would only add latency.
+    error_code ignored;
+    stream_.socket().set_option(net::ip::tcp::no_delay(true), ignored);
+    // The kernel would otherwise grow a client's send buffer to megabytes: a client that never reads
+    // would hold them all, only outside the server's own memory.
+    stream_.socket().set_option(net::socket_base::send_buffer_size(SendBuffer), ignored);
+    read_request();
+}
+
+void Session::close()
+{
+    if (closed_) return;
+    closed_ = true;
+    error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    stream_.close();
+}
+
+std::optional<std::chrono::steady_clock::time_point> Session::waiting_since() const
+{
+    if (closed_ || !reading_ || working_ || writing_ || !queue_.empty()) return std::nullopt;
+    return readSince_;
+}
+
+bool Session::may_read() const
+{
+    return !closed_ && !reading_ && !working_ && !done_ && queue_.size() < MaxQueued;
+}
+
+void Session::read_request()
+{
+    if (!may_read()) return;
+    if (buffer_.size() > 0) {
+        readSince_ = std::chrono::steady_clock::now();
+        read_header();
+        return;
+    }
+    // Nothing of the next request yet: the idle time runs until its first byte.
+    reading_ = true;
+    readSince_ = std::chrono::steady_clock::now();
+    stream_.expires_after(IdleTime);
+    stream_.async_read_some(buffer_.prepare(MaxBuffered),
+                            [self = shared_from_this()](error_code error, size_t n) {
+                                self->reading_ = false;
+                                if (error) {
+                                    // Gone, or silent for too long: the answers already made still go out.
+                                    self->done_ = true;
+                                    if (!self->writing_) self->close();
+                                    return;
+                                }
+                                self->buffer_.commit(n);
+                                self->read_header();
+                            });
+}
+
+void Session::read_header()
+{
+    reading_ = true;
+    parser_.emplace();
+    set_limits(*parser_);
+    stream_.expires_after(RequestTime);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](error_code error, size_t) { self->header_read(error); });
+}
+
+void Session::header_read(error_code error)
+{
+    reading_ = false;
+    if (closed_) return;
+    if (error) {
+        if (error == http::error::end_of_stream || error == beast::error::timeout ||
+            error == http::error::partial_message || error == net::error::operation_aborted ||
+            error == net::error::connection_reset || error == net::error::eof) {
+            done_ = true;
+            if (!writing_) close();
+            return;
+        }
+        const auto data = static_cast<const char*>(buffer_.data().data());
+        pending_ = refusal(error, std::string_view(data, buffer_.size()), !parser_->get().target().empty());
+        version_ = 11;
+        keepAlive_ = false;
+        head_ = false;
+        act();
+        return;
+    }
+    const auto& request = parser_->get();
+    version_ = request.version();
+    head_ = request.method() == http::verb::head;
+    pending_ = answer_request(request.base(), front_.files(), ::time(nullptr));
+    keepAlive_ = request.keep_alive() && !pending_.close;
+    if (pending_.close || parser_->is_done()) {
+        act();
+        return;
+    }
+    reading_ = true;
+    auto readBody = [self = shared_from_this()] {
+        http::async_read(self->stream_, self->buffer_, *self->parser_,
+                         [self](error_code error, size_t) { self->body_read(error); });
+    };
+    const auto expect = request.find(http::field::expect);
+    if (expect == request.end() || writing_ || !queue_.empty()) {
+        readBody();
+        return;
+    }
+    // The client waits for leave to send its body; an answer in the way would be taken for the final one.
+    static const std::string_view goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+    writing_ = true;
+    stream_.expires_after(WriteTime);
+    net::async_write(stream_, net::buffer(goOn.data(), goOn.size()),
+                     [self = shared_from_this(), readBody](error_code error, size_t) {
+                         self->writing_ = false;
+                         if (error) {
+                             self->reading_ = false;
+                             self->close();
+                             return;
+                         }
+                         readBody();
+                     });
+}
+
+void Session::body_read(error_code error)
+{
+    reading_ = false;
+    if (closed_) return;
+    if (error == http::error::body_limit) {
+        pending_ = refusal(error, {}, true);
+        keepAlive_ = false;
+    } else if (error) {
+        done_ = true;
+        if (!writing_) close();
+        return;
+    }
+    act();
+}
+
+void Session::act()
+{
+    if (pending_.service != Service::None) {
+        serve_from_worker(pending_.service, std::move(pending_.target));
+        return;
+    }
+    queue(pending_);
+}
+
+void Session::serve_from_worker(Service service, std::string target)
+{
+    // Answers come in order, and a later request may read what this one writes: nothing more is read
+    // until this answer is made.
+    working_ = true;
+    WorkerPool& pool = service == Service::Account ? front_.accounts() : front_.writers();
+    Services& services = front_.services();
+    const bool queued =
+        pool.submit([self = shared_from_this(), &services, service, target = std::move(target)] {
+            handle_service(services, service, target, [self](const Reply& reply) {
+                net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
+            });
+        });
+    if (!queued) {
+        static const Answer stopping = error_answer(503, "Сервер зупиняється.");
+        working_ = false;
+        queue(stopping);
+    }
+}
+
+void Session::answered(const Reply& reply)
+{
+    working_ = false;
+    if (closed_) return;
+    Answer answer;
+    answer.status = reply.status;
+    answer.body = std::make_shared<const std::string>(reply.body);
+    answer.contentType = reply.contentType.starts_with("text/html")
+                             ? std::string_view("text/html; charset=utf-8")
+                             : std::string_view("text/plain; charset=utf-8");
+    answer.lastModified = reply.lastModified;
+    queue(answer);
+}
+
+void Session::queue(const Answer& answer)
+{
+    auto out = std::make_unique<Outgoing>();
+    out->response = make_response(answer, version_, keepAlive_, head_, ::time(nullptr));
+    out->body = answer.body;
+    out->last = !keepAlive_ || answer.close;
+    if (out->last) done_ = true;
+    queue_.push_back(std::move(out));
+    if (!writing_) write_next();
+    read_request();
+}
+
+void Session::write_next()
+{
+    if (closed_ || queue_.empty()) return;
+    writing_ = true;
+    stream_.expires_after(WriteTime);
+    http::async_write_some(stream_, queue_.front()->serializer,
+                           [self = shared_from_this()](error_code error, size_t) { self->written(error); });
+}
+
+void Session::written(error_code error)
+{
+    writing_ = false;
+    if (closed_) return;
+    if (error) {
+        close();
+        return;
+    }
+    if (!queue_.front()->serializer.is_done()) {
+        write_next();
+        return;
+    }
+    const bool last = queue_.front()->last;
+    queue_.pop_front();
+    if (last) {
+        linger();
+        return;
+    }
+    if (!queue_.empty()) {
+        write_next();
+    } else if (done_ && !reading_ && !working_) {
+        // The client left, or was cut off, and everything it asked for went out.
+        close();
+        return;
+    }
+    read_request();
+}
+
+void Session::linger()
+{
+    if (!lingering_) {
+        lingering_ = true;
+        error_code ignored;
+        stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+        // Once: a client sending on and on is still cut off.
+        stream_.expires_after(LingerTime);
+    }
+    if (reading_) return; // the read on its way ends the connection
+    reading_ = true;
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](error_code error, size_t) {
+        self->reading_ = false;
+        if (error) {
+            self->close();
+            return;
+        }
+        self->buffer_.clear();
+        self->linger();
+    });
+}
+
+} // namespace trevonia::server
