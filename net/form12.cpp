@@ -57,13 +57,7 @@ Form12::Form12(QWidget* owner)
     Label1->setGeometry(twips_rect(480, 270, 6240, 1320));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    Label2 = new Lettering(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(lettering_font(21));
-    Label2->place(twips_rect(360, 1800, 6480, 450));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2->setOutlined(PromptFill, PromptOutline, 2.2);
-    Label2->setText(QStringLiteral("E-Mail Вашого друга:"));
+    Label2 = prompt(QStringLiteral("E-Mail Вашого друга:"));
 
     Text1 = new AddressBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -34,13 +34,7 @@ Form13::Form13(QWidget* owner)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setText(join_instruction());
 
-    Label2 = new Lettering(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(lettering_font(21));
-    Label2->place(twips_rect(360, 1800, 6480, 450));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2->setOutlined(PromptFill, PromptOutline, 2.2);
-    Label2->setText(QStringLiteral("Код, отриманий по E-Mail:"));
+    Label2 = prompt(QStringLiteral("Код, отриманий по E-Mail:"));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

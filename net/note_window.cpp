@@ -1,5 +1,6 @@
 #include "net/note_window.h"
 
+#include "ui/lettering.h"
 #include "ui/twips.h"
 
 #include <QEvent>
@@ -53,6 +54,18 @@ bool NoteWindow::event(QEvent* event)
         emit activated();
     }
     return SmallWindow::event(event);
+}
+
+Lettering* NoteWindow::prompt(const QString& text)
+{
+    auto* label = new Lettering(this);
+    label->setObjectName(QStringLiteral("Label2"));
+    label->setFont(lettering_font(21));
+    label->place(twips_rect(360, 1800, 6480, 450));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setOutlined(PromptFill, PromptOutline, 2.2);
+    label->setText(text);
+    return label;
 }
 
 } // namespace trevonia

@@ -9,6 +9,10 @@
 class QLabel;
 
 namespace trevonia {
+class Lettering;
+}
+
+namespace trevonia {
 
 class NoteWindow : public SmallWindow {
     Q_OBJECT
@@ -28,6 +32,8 @@ protected:
     // A wide stone button with the word of `face` ("btn_invite" ...), placed in twips.
     PictureButton* wide_button(PictureButton* button, const QString& face, const QString& word, int left,
                                int top);
+    // The prompt over the box below the note, in the start window's hand.
+    Lettering* prompt(const QString& text);
     bool event(QEvent* event) override;
 
 private:
