@@ -21,6 +21,20 @@ using namespace trevonia::test;
 
 namespace {
 
+// AddressSanitizer keeps freed memory in quarantine, so the server's resident size there says nothing
+// about what it holds; the memory bounds are checked in the ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryMeasured = false;
+#else
+constexpr bool MemoryMeasured = true;
+#endif
+#else
+constexpr bool MemoryMeasured = true;
+#endif
+
 // A non-blocking loopback connection; a small receive buffer, so that answers it never reads pile up at
 // the server rather than in the kernel.
 int open_connection(quint16 port, int receiveBuffer = 0)
@@ -131,7 +145,8 @@ void HostileClients::endless_requests_are_cut_off()
     ::close(fds[1]);
     qInfo("server RSS %lld KiB before, %lld KiB at most", before, peak);
     QVERIFY2(ended[0] && ended[1], "the server kept reading an endless request");
-    QVERIFY2(peak - before < 32 * 1024, qPrintable(QStringLiteral("%1 → %2 KiB").arg(before).arg(peak)));
+    if (MemoryMeasured)
+        QVERIFY2(peak - before < 32 * 1024, qPrintable(QStringLiteral("%1 → %2 KiB").arg(before).arg(peak)));
     QCOMPARE(server.get("/none.html").status, 200);
     QVERIFY(server.stop());
 }
@@ -235,7 +250,8 @@ void HostileClients::clients_that_never_read_hold_little_memory()
     for (int fd : fds)
         ::close(fd);
     qInfo("server RSS %lld KiB before, %lld KiB at most", before, peak);
-    QVERIFY2(peak - before < 64 * 1024, qPrintable(QStringLiteral("%1 → %2 KiB").arg(before).arg(peak)));
+    if (MemoryMeasured)
+        QVERIFY2(peak - before < 64 * 1024, qPrintable(QStringLiteral("%1 → %2 KiB").arg(before).arg(peak)));
     QCOMPARE(server.get("/none.html").status, 200);
     QVERIFY(server.stop());
 }
