@@ -26,17 +26,7 @@ struct Fixture : FlowFixture {
     // Walk, burst and turn change, as their timers would run them.
     void run_turn()
     {
-        for (int guard = 0; guard < 1000; ++guard) {
-            if (view.running(GameTimer::Walk))
-                flow.Timer2_Timer();
-            else if (view.running(GameTimer::Burst))
-                flow.Timer3_Timer();
-            else if (view.running(GameTimer::BurstPacer))
-                flow.burst_pass();
-            else
-                return;
-        }
-        QFAIL("the turn never ended");
+        if (!run_move_timers(flow, view, 1000)) QFAIL("the turn never ended");
     }
 
     void human_move(QPoint from, QPoint to)

@@ -120,17 +120,7 @@ JoinResult NetClient::join(int type, const QString& code)
 
 bool NetClient::settle()
 {
-    for (int tick = 0; tick < SettleTicks; ++tick) {
-        if (view.running(GameTimer::Walk))
-            flow.Timer2_Timer();
-        else if (view.running(GameTimer::Burst))
-            flow.Timer3_Timer();
-        else if (view.running(GameTimer::BurstPacer))
-            flow.burst_pass();
-        else
-            return true;
-    }
-    return false;
+    return run_move_timers(flow, view, SettleTicks);
 }
 
 void NetClient::play(const Move& m)

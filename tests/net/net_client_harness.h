@@ -5,6 +5,7 @@
 #include "../support/fake_dialogs.h"
 #include "../support/fake_network_view.h"
 #include "../support/fake_view.h"
+#include "../support/flow_fixture.h"
 #include "game/clock.h"
 #include "game/game_flow.h"
 #include "net/network_game.h"

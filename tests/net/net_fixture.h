@@ -5,6 +5,7 @@
 #include "../support/fake_http_client.h"
 #include "../support/fake_network_view.h"
 #include "../support/fake_view.h"
+#include "../support/flow_fixture.h"
 #include "game/board.h"
 #include "game/game_flow.h"
 #include "game/state_text.h"
@@ -135,17 +136,7 @@ struct NetFixture {
     // Runs the walk, the burst and the turn change that timers would run, to their end.
     void run_animations()
     {
-        for (int tick = 0; tick < 500; ++tick) {
-            if (view.running(GameTimer::Walk))
-                flow.Timer2_Timer();
-            else if (view.running(GameTimer::Burst))
-                flow.Timer3_Timer();
-            else if (view.running(GameTimer::BurstPacer))
-                flow.burst_pass();
-            else
-                return;
-        }
-        QFAIL("the animation never ended");
+        if (!run_move_timers(flow, view, 500)) QFAIL("the animation never ended");
     }
 
     QTemporaryDir dir;

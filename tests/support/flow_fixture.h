@@ -8,6 +8,23 @@
 
 namespace trevonia {
 
+// Runs the walk, the burst and the turn change as their timers would, to their end; false when they
+// are still running after `limit` ticks.
+inline bool run_move_timers(GameFlow& flow, const FakeView& view, int limit = 1000)
+{
+    for (int tick = 0; tick < limit; ++tick) {
+        if (view.running(GameTimer::Walk))
+            flow.Timer2_Timer();
+        else if (view.running(GameTimer::Burst))
+            flow.Timer3_Timer();
+        else if (view.running(GameTimer::BurstPacer))
+            flow.burst_pass();
+        else
+            return true;
+    }
+    return false;
+}
+
 struct FlowFixture {
     explicit FlowFixture(unsigned seed) : random(seed) {}
 
