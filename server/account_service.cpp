@@ -58,7 +58,7 @@ bool AccountService::write_reply(const QString& playerCode, const QString& login
     return false;
 }
 
-Reply AccountService::handle(const QString& code)
+Reply AccountService::handle(const QString& code, const QString& client)
 {
     const std::optional<AccountRequest> request = parse_account_request(code);
     if (!request || !is_game_code(request->playerCode) || !is_login_text(request->login))

@@ -15,7 +15,8 @@ struct AccountRules {
 class AccountService {
 public:
     AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules);
-    Reply handle(const QString& code);
+    // `client` is the sender's address.
+    Reply handle(const QString& code, const QString& client);
 
 private:
     // Charges the game types take for a seat's first move.

@@ -65,7 +65,7 @@ QStringList chat_page_lines(const QByteArray& page)
     return lines;
 }
 
-Reply ChatPages::handle(const QString& message)
+Reply ChatPages::handle(const QString& message, const QString& client)
 {
     const std::optional<ChatLine> line = parse_chat_line(message);
     if (!line || game_type(line->gameType).players < 2 || line->seat < 1 || line->seat > ChatSeatGame ||

@@ -9,8 +9,8 @@ namespace trevonia::server {
 class ChatPages {
 public:
     explicit ChatPages(const DataFolder& folder) : folder_(folder) {}
-    // The reply carries the page's new Last-Modified.
-    Reply handle(const QString& message);
+    // The reply carries the page's new Last-Modified. `client` is the sender's address.
+    Reply handle(const QString& message, const QString& client);
 
 private:
     const DataFolder& folder_;

@@ -45,6 +45,9 @@ Session::Session(net::ip::tcp::socket&& socket, FrontEnd& front, std::shared_ptr
     : stream_(std::move(socket)), buffer_(MaxBuffered), front_(front), count_(std::move(count))
 {
     ++count_->open;
+    error_code error;
+    const auto remote = stream_.socket().remote_endpoint(error);
+    if (!error) peer_ = remote.address().to_string();
 }
 
 Session::~Session()
@@ -144,6 +147,7 @@ void Session::header_read(error_code error)
     version_ = request.version();
     head_ = request.method() == http::verb::head;
     pending_ = answer_request(request.base(), front_.files(), ::time(nullptr));
+    client_ = client_address(request.base(), peer_);
     keepAlive_ = request.keep_alive() && !pending_.close;
     if (pending_.close || parser_->is_done()) {
         act();
@@ -193,25 +197,25 @@ void Session::body_read(error_code error)
 void Session::act()
 {
     if (pending_.service != Service::None) {
-        serve_from_worker(pending_.service, std::move(pending_.target));
+        serve_from_worker(pending_.service, std::move(pending_.target), std::move(client_));
         return;
     }
     queue(pending_);
 }
 
-void Session::serve_from_worker(Service service, std::string target)
+void Session::serve_from_worker(Service service, std::string target, std::string client)
 {
     // Answers come in order, and a later request may read what this one writes: nothing more is read
     // until this answer is made.
     working_ = true;
     WorkerPool& pool = service == Service::Account ? front_.accounts() : front_.writers();
     Services& services = front_.services();
-    const bool queued =
-        pool.submit([self = shared_from_this(), &services, service, target = std::move(target)] {
-            handle_service(services, service, target, [self](const Reply& reply) {
-                net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
-            });
+    const bool queued = pool.submit([self = shared_from_this(), &services, service,
+                                     target = std::move(target), client = QString::fromStdString(client)] {
+        handle_service(services, service, target, client, [self](const Reply& reply) {
+            net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
         });
+    });
     if (!queued) {
         static const Answer stopping = error_answer(503, "Сервер зупиняється.");
         working_ = false;

@@ -60,7 +60,7 @@ private:
     void header_read(boost::system::error_code error);
     void body_read(boost::system::error_code error);
     void act();
-    void serve_from_worker(Service service, std::string target);
+    void serve_from_worker(Service service, std::string target, std::string client);
     void answered(const Reply& reply);
     void queue(const Answer& answer);
     void write_next();
@@ -73,7 +73,9 @@ private:
     std::optional<http::request_parser<DiscardedBody>> parser_;
     FrontEnd& front_;
     std::shared_ptr<ConnectionCount> count_;
-    Answer pending_; // for the request whose body is being read
+    Answer pending_;     // for the request whose body is being read
+    std::string client_; // of the request whose body is being read
+    std::string peer_;
     unsigned version_ = 11;
     bool keepAlive_ = true;
     bool head_ = false;

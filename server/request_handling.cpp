@@ -2,6 +2,8 @@
 
 #include "server/reply.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -150,6 +152,18 @@ std::optional<time_t> parsed_http_date(std::string_view text)
     t.tm_mon = int(found - std::begin(months));
     t.tm_year -= 1900;
     return ::timegm(&t);
+}
+
+std::string client_address(const http::request_header<>& request, const std::string& peer)
+{
+    const bool local = peer == "127.0.0.1" || peer == "::1" || peer.starts_with("::ffff:127.");
+    if (!local) return peer;
+    // One X-Real-IP, holding an address and nothing else, or the peer itself.
+    if (request.count("X-Real-IP") != 1) return peer;
+    const std::string_view named = trimmed(request.find("X-Real-IP")->value());
+    boost::system::error_code error;
+    const auto address = boost::asio::ip::make_address(named, error);
+    return error ? peer : address.to_string();
 }
 
 Answer answer_request(const http::request_header<>& request, FileSource& files, time_t now)

@@ -63,6 +63,10 @@ struct Answer {
     std::string target;              // origin form: path and query as sent
 };
 
+// The address a request comes from, for the limits kept per address: the peer's, or, for a peer on this
+// machine (the TLS front in a real deployment), the one the front names in X-Real-IP.
+std::string client_address(const http::request_header<>& request, const std::string& peer);
+
 // The route of a request whose header has come whole, or the error page it gets.
 Answer answer_request(const http::request_header<>& request, FileSource& files, time_t now);
 

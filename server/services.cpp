@@ -55,7 +55,7 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
     return true;
 }
 
-void handle_service(Services& s, Service service, const std::string& target,
+void handle_service(Services& s, Service service, const std::string& target, const QString& client,
                     const StateUpload::Answer& answer)
 {
     auto withCode = [&](int maxBytes, auto&& handler) {
@@ -68,14 +68,15 @@ void handle_service(Services& s, Service service, const std::string& target,
     switch (service) {
     case Service::StateUpload:
         return withCode(MaxStateBytes, [&](const QString& text, const QByteArray& bytes) {
-            s.states->handle(text, bytes, answer);
+            s.states->handle(text, bytes, client, answer);
         });
     case Service::ChatLine:
         return withCode(MaxChatBytes,
-                        [&](const QString& text, const QByteArray&) { answer(s.chat.handle(text)); });
+                        [&](const QString& text, const QByteArray&) { answer(s.chat.handle(text, client)); });
     case Service::Account:
-        return withCode(MaxAccountBytes,
-                        [&](const QString& text, const QByteArray&) { answer(s.accounts->handle(text)); });
+        return withCode(MaxAccountBytes, [&](const QString& text, const QByteArray&) {
+            answer(s.accounts->handle(text, client));
+        });
     case Service::None:
         break;
     }

@@ -31,9 +31,10 @@ struct Services {
     bool open(const Options& options, GameWrites::Defer defer);
 };
 
-// Answers one of those from the request target as sent (its `Code` is decoded here): on this thread, or
-// on the one that writes the file when an upload waits for another's write. Thread-safe.
-void handle_service(Services& services, Service service, const std::string& target,
+// Answers one of those from the request target as sent (its `Code` is decoded here) for the client at
+// `client` (its address): on this thread, or on the one that writes the file when an upload waits for
+// another's write. Thread-safe.
+void handle_service(Services& services, Service service, const std::string& target, const QString& client,
                     const StateUpload::Answer& answer);
 
 } // namespace trevonia::server

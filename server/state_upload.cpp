@@ -16,7 +16,7 @@ StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, Accoun
 {
 }
 
-void StateUpload::handle(const QString& text, const QByteArray& bytes, Answer answer)
+void StateUpload::handle(const QString& text, const QByteArray& bytes, const QString& client, Answer answer)
 {
     const std::optional<Slot> parsed = parse_state_text(text);
     if (!parsed) return answer(error_page(400, "Невірний стан гри."));

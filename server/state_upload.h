@@ -19,9 +19,10 @@ public:
     StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
                 QString mailFrom, GameWrites::Defer defer = {});
     using Answer = std::function<void(const Reply&)>;
-    // `bytes` is the state exactly as received, stored byte for byte. `answer` is called once the file
-    // holds the state or a later one, on this thread or on the one that wrote the file.
-    void handle(const QString& state, const QByteArray& bytes, Answer answer);
+    // `bytes` is the state exactly as received, stored byte for byte; `client` is the sender's address.
+    // `answer` is called once the file holds the state or a later one, on this thread or on the one
+    // that wrote the file.
+    void handle(const QString& state, const QByteArray& bytes, const QString& client, Answer answer);
 
 private:
     // False when a mail or the records table could not be written.

@@ -93,6 +93,8 @@ private slots:
     void limits_hold_before_the_request_ends();
     void services_get_the_target_as_sent_data();
     void services_get_the_target_as_sent();
+    void client_addresses_data();
+    void client_addresses();
     void conditional_gets_data();
     void conditional_gets();
     void responses_data();
@@ -218,6 +220,40 @@ void RequestHandling::services_get_the_target_as_sent()
         QVERIFY(value.text.has_value());
         QCOMPARE(value.bytes, code);
     }
+}
+
+void RequestHandling::client_addresses_data()
+{
+    QTest::addColumn<QByteArray>("peer");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("client");
+    QTest::newRow("plain peer") << QByteArray("203.0.113.7") << QByteArray("") << QByteArray("203.0.113.7");
+    QTest::newRow("remote peer cannot name another")
+        << QByteArray("203.0.113.7") << QByteArray("X-Real-IP: 198.51.100.1\r\n")
+        << QByteArray("203.0.113.7");
+    QTest::newRow("local front names it")
+        << QByteArray("127.0.0.1") << QByteArray("X-Real-IP: 198.51.100.1\r\n") << QByteArray("198.51.100.1");
+    QTest::newRow("local front, IPv6")
+        << QByteArray("::1") << QByteArray("X-Real-IP:  2001:db8::5 \r\n") << QByteArray("2001:db8::5");
+    QTest::newRow("not an address") << QByteArray("127.0.0.1")
+                                    << QByteArray("X-Real-IP: 1.2.3.4, 5.6.7.8\r\n")
+                                    << QByteArray("127.0.0.1");
+    QTest::newRow("named twice") << QByteArray("127.0.0.1")
+                                 << QByteArray("X-Real-IP: 1.2.3.4\r\nX-Real-IP: 5.6.7.8\r\n")
+                                 << QByteArray("127.0.0.1");
+}
+
+void RequestHandling::client_addresses()
+{
+    QFETCH(QByteArray, peer);
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, client);
+    const QByteArray input = get("/info.php?Code=x", "Host: a\r\n" + headers);
+    http::request_parser<http::empty_body> parser;
+    boost::system::error_code error;
+    parser.put(boost::asio::buffer(input.constData(), size_t(input.size())), error);
+    QVERIFY(!error);
+    QCOMPARE(QByteArray::fromStdString(client_address(parser.get().base(), peer.toStdString())), client);
 }
 
 void RequestHandling::conditional_gets_data()
