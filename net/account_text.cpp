@@ -7,6 +7,7 @@ const QString Marker1 = QStringLiteral("*1*");
 const QString Marker2 = QStringLiteral("*2*");
 const QString Marker3 = QStringLiteral("*3*");
 constexpr int HeadLength = 13; // type digit, operation digit, 8 code characters, 3 point digits
+constexpr int GameLength = 9;  // GameCode and seat after the documented end
 
 int digit(QChar c)
 {
@@ -18,15 +19,24 @@ QString build_account_request(const AccountRequest& request)
 {
     return QLatin1Char(' ') + QString::number(request.gameType) + QString::number(int(request.operation)) +
            request.playerCode + QStringLiteral("%1").arg(request.points, 3, 10, QLatin1Char('0')) +
-           request.login + Marker1 + request.password + Marker2;
+           request.login + Marker1 + request.password + Marker2 +
+           (request.gameCode.isEmpty() ? QString() : request.gameCode + QString::number(request.seat));
 }
 
 std::optional<AccountRequest> parse_account_request(const QString& code)
 {
     // The type is written as a number with a blank in front; a client may drop the blank.
-    const QString text = code.startsWith(QLatin1Char(' ')) ? code.mid(1) : code;
-    if (text.size() < HeadLength + Marker1.size() + Marker2.size()) return std::nullopt;
+    QString text = code.startsWith(QLatin1Char(' ')) ? code.mid(1) : code;
     AccountRequest request;
+    if (!text.endsWith(Marker2)) {
+        const int seat = text.size() > GameLength ? digit(text.back()) : -1;
+        if (seat < 1 || seat > 3 || !QStringView(text).chopped(GameLength).endsWith(Marker2))
+            return std::nullopt;
+        request.seat = seat;
+        request.gameCode = text.mid(text.size() - GameLength, GameLength - 1);
+        text.chop(GameLength);
+    }
+    if (text.size() < HeadLength + Marker1.size() + Marker2.size()) return std::nullopt;
     request.gameType = digit(text.at(0));
     const int op = digit(text.at(1));
     if (request.gameType < 0 || op < 1 || op > 3) return std::nullopt;

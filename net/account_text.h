@@ -14,11 +14,17 @@ struct AccountRequest {
     int points = 0;     // 0..999, sent as 3 digits
     QString login;
     QString password;
+    // The game a charge or an award belongs to, sent after the documented end of the request so that
+    // the server can tie it to the game it has seen; empty: none named.
+    QString gameCode; // 8 characters
+    int seat = 0;     // 1..3 with a gameCode
 };
 
-// " 7" + operation digit + PlayerCode + 3 digits + login + "*1*" + password + "*2*".
+// " 7" + operation digit + PlayerCode + 3 digits + login + "*1*" + password + "*2*", then, when the
+// request names its game, GameCode and the seat digit.
 QString build_account_request(const AccountRequest& request);
 // Empty when digits or markers are missing. Codes and login are not checked here.
+// A request that ends at "*2*" names no game.
 std::optional<AccountRequest> parse_account_request(const QString& code);
 
 // The account file: login "*1*" password "*2*" reply word "*3*".

@@ -242,6 +242,19 @@ void ServerFormats::account_request_parses()
     // Without the leading blank the request reads the same.
     QVERIFY(parse_account_request(code.mid(1)));
     QCOMPARE(parse_account_request(code.mid(1))->points, 5);
+    QVERIFY(parsed->gameCode.isEmpty());
+
+    // The game it belongs to follows the documented end.
+    AccountRequest ofGame = request;
+    ofGame.gameCode = QStringLiteral("GAME0001");
+    ofGame.seat = 2;
+    const QString named = build_account_request(ofGame);
+    QCOMPARE(named, code + QStringLiteral("GAME00012"));
+    const auto parsedNamed = parse_account_request(named);
+    QVERIFY(parsedNamed);
+    QCOMPARE(parsedNamed->password, QStringLiteral("пароль*1*x"));
+    QCOMPARE(parsedNamed->gameCode, QStringLiteral("GAME0001"));
+    QCOMPARE(parsedNamed->seat, 2);
 }
 
 void ServerFormats::account_request_rejects_data()
@@ -253,6 +266,9 @@ void ServerFormats::account_request_rejects_data()
     QTest::newRow("no password marker") << QStringLiteral(" 71AB12CD34000lp*2*");
     QTest::newRow("no end marker") << QStringLiteral(" 71AB12CD34000l*1*p");
     QTest::newRow("too short") << QStringLiteral(" 71AB*1**2*");
+    QTest::newRow("game without seat") << QStringLiteral(" 83AB12CD34010l*1*p*2*GAME0001");
+    QTest::newRow("seat 4") << QStringLiteral(" 83AB12CD34010l*1*p*2*GAME00014");
+    QTest::newRow("game too long") << QStringLiteral(" 83AB12CD34010l*1*p*2*GAME000012");
 }
 
 void ServerFormats::account_request_rejects()
