@@ -54,7 +54,8 @@ StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::opti
         const timespec times[2] = {{*modified, 0}, {*modified, 0}};
         ok = ::futimens(fd, times) == 0;
     }
-    // The data reaches the disk before the name points at it; the folder follows at the commit.
+    // The data reaches the disk before the name points at it; the folder follows at the commit. Two
+    // flushes per write cost about two thirds of the upload rate over many games (see README).
     if (ok && durability == Durability::Synced) ok = ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
