@@ -79,8 +79,11 @@ bool StagedFile::commit()
         temp_.clear();
     }
     committed_ = true;
-    // Answered as failed, the client retries; the file in place is whole either way.
-    return durability_ == Durability::Cached || sync_folder_of(target_);
+    if (durability_ == Durability::Cached || sync_folder_of(target_)) return true;
+    // A commit that fails leaves the file as it was, so that a retry does everything again (an
+    // invitation whose state stood would never be mailed).
+    undo();
+    return false;
 }
 
 bool StagedFile::undo()

@@ -24,6 +24,7 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     bool ok() const { return !temp_.isEmpty(); }
+    // False when the file is not in place (also when it could not be synced, and was put back).
     bool commit();
     // Puts back what the commit replaced, or removes the file when it replaced none: for a write that
     // must not stand when what goes with it failed.

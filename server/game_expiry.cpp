@@ -53,7 +53,8 @@ std::optional<std::pair<QString, bool>> game_of(const QString& name)
 
 } // namespace
 
-GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff)
+GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff,
+                      const std::function<bool()>& stopping)
 {
     GameCount count;
     for (const QString& path : game_folders(folder)) {
@@ -74,6 +75,7 @@ GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff)
         const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0) continue;
         for (const Game& game : std::as_const(games)) {
+            if (stopping && stopping()) break;
             if (game.newest >= *cutoff) continue;
             for (const QString& name : game.files) {
                 const QByteArray local = QFile::encodeName(name);
@@ -120,7 +122,10 @@ GameCount GameExpiry::sweep()
 {
     std::optional<time_t> cutoff;
     if (days_ > 0) cutoff = ::time(nullptr) - time_t(days_) * 24 * 3600;
-    const GameCount count = sweep_games(folder_, cutoff);
+    const GameCount count = sweep_games(folder_, cutoff, [this] {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    });
     quota_.set_counts(count.games, count.pages);
     if (count.expired > 0)
         log_line(QStringLiteral("expiry: removed %1 files of games untouched for %2 days")

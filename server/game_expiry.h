@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -23,7 +24,9 @@ struct GameCount {
 
 // Counts the state files and chat pages of the game folders. With a cutoff, first removes the files of
 // every game whose state file and chat pages were all last written before it.
-GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff);
+// `stopping`, asked between games, ends the sweep early.
+GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff,
+                      const std::function<bool()>& stopping = {});
 
 // Removes the temporary files of staged writes that an earlier run never finished. Only before serving:
 // while the server runs, such files are writes under way.
@@ -42,7 +45,7 @@ public:
     GameCount sweep();
     // The periodic sweeps, the first one an interval from now.
     void start();
-    // Returns at once unless a sweep is under way, which then finishes first.
+    // Returns at once: a sweep under way stops at its next game.
     void stop();
 
 private:
