@@ -27,10 +27,23 @@ bool write_all(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A rename is only as durable as the folder that records it.
+bool sync_folder_of(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
-StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified)
-    : target_(QFile::encodeName(target))
+StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified,
+                       Durability durability)
+    : target_(QFile::encodeName(target)), durability_(durability)
 {
     QByteArray temp = QFile::encodeName(QFileInfo(target).path()) + '/' + TempPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -41,6 +54,9 @@ StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::opti
         const timespec times[2] = {{*modified, 0}, {*modified, 0}};
         ok = ::futimens(fd, times) == 0;
     }
+    // The data reaches the disk before the name points at it; the folder follows at the commit. Two
+    // flushes per write cost about two thirds of the upload rate over many games (see README).
+    if (ok && durability == Durability::Synced) ok = ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         temp_ = temp;
@@ -63,7 +79,11 @@ bool StagedFile::commit()
         temp_.clear();
     }
     committed_ = true;
-    return true;
+    if (durability_ == Durability::Cached || sync_folder_of(target_)) return true;
+    // A commit that fails leaves the file as it was, so that a retry does everything again (an
+    // invitation whose state stood would never be mailed).
+    undo();
+    return false;
 }
 
 bool StagedFile::undo()
@@ -76,10 +96,17 @@ bool StagedFile::undo()
     return undone;
 }
 
-bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified)
+bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified,
+                      Durability durability)
 {
-    StagedFile file(path, bytes, modified);
+    StagedFile file(path, bytes, modified, durability);
     return file.commit();
+}
+
+bool file_exists(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 bool remove_file(const QString& path)

@@ -8,17 +8,23 @@
 
 namespace trevonia::server {
 
+// Synced: the content is on the disk, under its name, before the commit returns; a machine that
+// loses power right after still has it. Kept for files whose loss loses a game (see README).
+enum class Durability { Cached, Synced };
+
 // A new content written beside its target, put in place by commit(). Writing happens before any lock
 // is taken; only the commit needs to be ordered against other writers of the same file.
 class StagedFile {
 public:
-    StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified = {});
+    StagedFile(const QString& target, const QByteArray& bytes, std::optional<time_t> modified = {},
+               Durability durability = Durability::Cached);
     // Removes what is left under the temporary name: the replaced content, or an uncommitted file.
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
     bool ok() const { return !temp_.isEmpty(); }
+    // False when the file is not in place (also when it could not be synced, and was put back).
     bool commit();
     // Puts back what the commit replaced, or removes the file when it replaced none: for a write that
     // must not stand when what goes with it failed.
@@ -27,11 +33,14 @@ public:
 private:
     QByteArray target_;
     QByteArray temp_;
+    Durability durability_;
     bool committed_ = false;
 };
 
 // Stages and commits at once, optionally with a given modification time. False when the disk refused.
-bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified = {});
+bool write_atomically(const QString& path, const QByteArray& bytes, std::optional<time_t> modified = {},
+                      Durability durability = Durability::Cached);
+bool file_exists(const QString& path);
 // True when the file is gone, also when there was none.
 bool remove_file(const QString& path);
 

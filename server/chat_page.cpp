@@ -91,6 +91,8 @@ Reply ChatPages::handle(const QString& message, const QString& client)
     if (const std::optional<FileContent> page = read_whole_file(path)) {
         lines = chat_page_lines(page->bytes);
         previous = page->modified;
+    } else if (const std::optional<int> refused = quota_.take(DiskQuota::Kind::ChatPage, client)) {
+        return quota_refusal(*refused);
     }
     const QString shownSender = sender.isEmpty() ? QStringLiteral("?") : sender;
     lines.prepend(QStringLiteral("<p class=\"seat%1\"><span class=\"time\">%2</span> <b>%3:</b> %4</p>")
@@ -98,6 +100,15 @@ Reply ChatPages::handle(const QString& message, const QString& client)
                       .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")), html_escaped(shownSender),
                            html_escaped(text)));
     if (lines.size() > MaxLines) lines.resize(MaxLines);
+    qsizetype bytes = 0;
+    for (qsizetype kept = 0; kept < lines.size(); ++kept) {
+        bytes += lines.at(kept).toUtf8().size() + 1;
+        // The newest line stays whatever its size: it is bounded by itself.
+        if (bytes > MaxChatLinesBytes && kept > 0) {
+            lines.resize(kept);
+            break;
+        }
+    }
     // Last-Modified has whole seconds: every line moves it on by at least one, or a client polling the
     // header would miss a line sent within the same second.
     const time_t stamp = std::max<time_t>(::time(nullptr), previous + 1);

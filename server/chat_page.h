@@ -1,6 +1,7 @@
 #pragma once
 // "add_msg.php": a line added to a game's chat page, newest first, sender and text escaped.
 #include "server/data_folder.h"
+#include "server/disk_quota.h"
 #include "server/key_locks.h"
 #include "server/reply.h"
 
@@ -8,14 +9,19 @@ namespace trevonia::server {
 
 class ChatPages {
 public:
-    explicit ChatPages(const DataFolder& folder) : folder_(folder) {}
+    // New pages count against the quota; lines added to a page never do.
+    ChatPages(const DataFolder& folder, DiskQuota& quota) : folder_(folder), quota_(quota) {}
     // The reply carries the page's new Last-Modified. `client` is the sender's address.
     Reply handle(const QString& message, const QString& client);
 
 private:
     const DataFolder& folder_;
+    DiskQuota& quota_;
     KeyLocks locks_;
 };
+
+// The lines part of a page holds at most this many bytes: a page of long lines keeps fewer of them.
+inline constexpr qsizetype MaxChatLinesBytes = 32 * 1024;
 
 // The page around its lines (each one line of HTML, newest first).
 QByteArray chat_page_html(const QStringList& lines);

@@ -75,7 +75,8 @@ void GameWrites::write_pending(Lock& lock, const QString& path, Game& game)
     const quint64 carried = game.pendingSeq;
     game.pending.clear();
     lock.unlock();
-    const bool ok = write_atomically(path, data);
+    // A state the clients were told is stored must survive a power cut: a lost move stalls the game.
+    const bool ok = write_atomically(path, data, {}, Durability::Synced);
     lock.lock();
     game.writing = false;
     (ok ? game.committedSeq : game.failedSeq) = carried;

@@ -2,6 +2,7 @@
 
 #include "server/folder_lock.h"
 #include "server/front_end.h"
+#include "server/game_expiry.h"
 #include "server/listener.h"
 #include "server/log.h"
 #include "server/services.h"
@@ -91,6 +92,8 @@ int run_server(const Options& options)
         log_line(QStringLiteral("cannot lock the data folder %1").arg(folder.root()));
         return 1;
     }
+    if (const int leftovers = remove_leftovers(folder); leftovers > 0)
+        log_line(QStringLiteral("removed %1 unfinished writes of an earlier run").arg(leftovers));
     Services services(options.dataDir);
     // Uploads and chat lines hardly wait for the disk, so a thread per core keeps them going; more only
     // contend for the same locks. Password hashing runs two at a time (password_hash.cpp).
@@ -99,6 +102,10 @@ int run_server(const Options& options)
     if (!services.open(options,
                        [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
         return 1;
+    // The first sweep before serving: the quota starts from the true counts.
+    GameExpiry expiry(services.folder, services.quota, options.expireDays);
+    expiry.sweep();
+    expiry.start();
     const auto count = std::make_shared<ConnectionCount>(raise_descriptor_limit(loopCount));
     if (count->cap < 1) {
         log_line(QStringLiteral("too few descriptors to serve connections"));
@@ -144,6 +151,7 @@ int run_server(const Options& options)
     // No new connections; requests being worked on finish and are answered; then everything closes.
     for (size_t i = 0; i < loops.size(); ++i)
         boost::asio::post(*loops[i], [front = fronts[i].get()] { front->stop_accepting(); });
+    expiry.stop();
     accounts.stop();
     writers.stop();
     for (size_t i = 0; i < loops.size(); ++i) {

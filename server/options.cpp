@@ -16,6 +16,9 @@ bool parse_listen(const QString& value, Options& options)
     return true;
 }
 
+// A hundred years: more is "never" by another name, and the seconds would overflow.
+constexpr int MaxExpireDays = 36500;
+
 bool parse_count(const QString& value, int minimum, int& out)
 {
     bool ok = false;
@@ -32,13 +35,18 @@ QString usage_text()
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
         "                       [--mail-from ADDRESS] [--threads N] [--rated-one-limit N]\n"
+        "                       [--expire-days N] [--new-per-hour N]\n"
         "       trevonia-server accounts add LOGIN PASSWORD POINTS [--data DIR]\n"
         "       trevonia-server accounts show LOGIN [--data DIR]\n"
         "       trevonia-server accounts set-points LOGIN POINTS [--data DIR]\n"
         "Defaults: --listen 127.0.0.1:8470 --data ./server-data, mail into DIR/mail/new/ of the data "
         "folder,\n"
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
-        "--threads N: threads writing uploads and chat lines (default: one per core).\n");
+        "--threads N: threads writing uploads and chat lines (default: one per core).\n"
+        "--expire-days N: remove the state files and chat pages of games untouched for N days, at start\n"
+        "  and every hour (default 90; 0: never). Records tables and account files stay.\n"
+        "--new-per-hour N: new games and new chat pages each client address may start an hour, each\n"
+        "  (default 50; 0: no bound). Games it has keep their updates.\n");
 }
 
 std::optional<Options> parse_options(const QStringList& args, QString* error)
@@ -50,10 +58,12 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             options.command.append(arg);
             continue;
         }
-        static const QStringList known = {QStringLiteral("--listen"),         QStringLiteral("--data"),
-                                          QStringLiteral("--mail-dir"),       QStringLiteral("--smtp"),
-                                          QStringLiteral("--mail-from"),      QStringLiteral("--threads"),
-                                          QStringLiteral("--rated-one-limit")};
+        static const QStringList known = {
+            QStringLiteral("--listen"),          QStringLiteral("--data"),
+            QStringLiteral("--mail-dir"),        QStringLiteral("--smtp"),
+            QStringLiteral("--mail-from"),       QStringLiteral("--threads"),
+            QStringLiteral("--rated-one-limit"), QStringLiteral("--expire-days"),
+            QStringLiteral("--new-per-hour")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -78,6 +88,10 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             ok = parse_count(value, 2, options.threads);
         else if (arg == QStringLiteral("--rated-one-limit"))
             ok = parse_count(value, 0, options.monthlyRatedOneGames);
+        else if (arg == QStringLiteral("--expire-days"))
+            ok = parse_count(value, 0, options.expireDays) && options.expireDays <= MaxExpireDays;
+        else if (arg == QStringLiteral("--new-per-hour"))
+            ok = parse_count(value, 0, options.newPerHour);
         else {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;

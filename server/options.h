@@ -15,6 +15,8 @@ struct Options {
     QString mailFrom = QStringLiteral("trevonia@localhost");
     int threads = 0; // for uploads and chat lines; 0: one per core
     int monthlyRatedOneGames = 30;
+    int expireDays = 90; // games untouched this long are removed; 0: never
+    int newPerHour = 50; // new games and new chat pages one address may start an hour; 0: no bound
     QStringList command; // "accounts", its verb and arguments
 };
 

@@ -24,7 +24,7 @@ std::optional<int> RecordsStore::enter(int gameType, const RecordRow& row)
     const int place = find_record_place(rows, row.score);
     if (place == 0) return 0;
     insert_record(rows, place, row);
-    if (!write_atomically(path, to1251(build_records_text(rows)))) {
+    if (!write_atomically(path, to1251(build_records_text(rows)), {}, Durability::Synced)) {
         log_line(QStringLiteral("records: cannot write %1").arg(path));
         return std::nullopt;
     }

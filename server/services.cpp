@@ -50,7 +50,9 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
         log_line(QStringLiteral("cannot prepare the mail folder"));
         return false;
     }
+    quota.set_per_address(options.newPerHour);
     states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, std::move(defer));
+    states->limit_new_games(quota);
     accounts = std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames});
     return true;
 }

@@ -4,6 +4,7 @@
 #include "server/accounts_db.h"
 #include "server/chat_page.h"
 #include "server/data_folder.h"
+#include "server/disk_quota.h"
 #include "server/mailer.h"
 #include "server/options.h"
 #include "server/records_store.h"
@@ -21,7 +22,8 @@ struct Services {
     AccountsDb db;
     std::unique_ptr<Mailer> mailer;
     RecordsStore records{folder};
-    ChatPages chat{folder};
+    DiskQuota quota;
+    ChatPages chat{folder, quota};
     std::unique_ptr<StateUpload> states;
     std::unique_ptr<AccountService> accounts;
 

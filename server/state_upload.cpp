@@ -25,6 +25,9 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
     const QString path = folder_.file(type.server_folder() + state.GameCode.left(8) + QStringLiteral(".inf"));
     const bool finished = state.GameState == 7 && type.server_records();
     const bool invitation = state.GameState == 2 && type.players > 1 && state.is_invitation();
+    if (quota_ && !file_exists(path))
+        if (const std::optional<int> refused = quota_->take(DiskQuota::Kind::Game, client))
+            return answer(quota_refusal(*refused));
     auto answer_written = [path, answer = std::move(answer)](bool written) {
         if (written) return answer(done_reply());
         log_line(QStringLiteral("state: cannot write %1").arg(path));
@@ -34,7 +37,7 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
     if (!finished && !invitation) return writes_.write_latest(path, bytes, std::move(answer_written));
     // These look at the state they replace, so they run alone on the file.
     answer_written(writes_.exclusive(path, [&] {
-        StagedFile file(path, bytes);
+        StagedFile file(path, bytes, {}, Durability::Synced);
         std::optional<Slot> previous;
         if (const std::optional<FileContent> content = read_whole_file(path))
             previous = parse_state_text(from1251(content->bytes));

@@ -4,6 +4,7 @@
 #include "game/state_text.h"
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
+#include "server/disk_quota.h"
 #include "server/game_writes.h"
 #include "server/mailer.h"
 #include "server/records_store.h"
@@ -23,6 +24,8 @@ public:
     // `answer` is called once the file holds the state or a later one, on this thread or on the one
     // that wrote the file.
     void handle(const QString& state, const QByteArray& bytes, const QString& client, Answer answer);
+    // New games (state files not there yet) count against the quota; updates never do.
+    void limit_new_games(DiskQuota& quota) { quota_ = &quota; }
 
 private:
     // False when a mail or the records table could not be written.
@@ -35,6 +38,7 @@ private:
     Mailer& mailer_;
     QString mailFrom_;
     GameWrites writes_;
+    DiskQuota* quota_ = nullptr;
 };
 
 } // namespace trevonia::server
