@@ -31,14 +31,17 @@ QString usage_text()
 {
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
-        "                       [--mail-from ADDRESS] [--threads N] [--rated-one-limit N]\n"
+        "                       [--mail-from ADDRESS] [--mail-limit N] [--threads N] [--rated-one-limit N]\n"
         "       trevonia-server accounts add LOGIN PASSWORD POINTS [--data DIR]\n"
         "       trevonia-server accounts show LOGIN [--data DIR]\n"
         "       trevonia-server accounts set-points LOGIN POINTS [--data DIR]\n"
         "Defaults: --listen 127.0.0.1:8470 --data ./server-data, mail into DIR/mail/new/ of the data "
         "folder,\n"
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
-        "--threads N: threads writing uploads and chat lines (default: one per core).\n");
+        "--threads N: threads writing uploads and chat lines (default: one per core).\n"
+        "--mail-limit N: invitation mails an hour for each player code and each client address (default "
+        "10).\n"
+        "With --smtp, mail waits in the unsent/ Maildir of the mail folder until the relay takes it.\n");
 }
 
 std::optional<Options> parse_options(const QStringList& args, QString* error)
@@ -53,7 +56,7 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
         static const QStringList known = {QStringLiteral("--listen"),         QStringLiteral("--data"),
                                           QStringLiteral("--mail-dir"),       QStringLiteral("--smtp"),
                                           QStringLiteral("--mail-from"),      QStringLiteral("--threads"),
-                                          QStringLiteral("--rated-one-limit")};
+                                          QStringLiteral("--rated-one-limit"), QStringLiteral("--mail-limit")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -76,6 +79,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             options.mailFrom = value;
         else if (arg == QStringLiteral("--threads"))
             ok = parse_count(value, 2, options.threads);
+        else if (arg == QStringLiteral("--mail-limit"))
+            ok = parse_count(value, 0, options.mailLimit);
         else if (arg == QStringLiteral("--rated-one-limit"))
             ok = parse_count(value, 0, options.monthlyRatedOneGames);
         else {
