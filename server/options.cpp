@@ -53,10 +53,11 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             options.command.append(arg);
             continue;
         }
-        static const QStringList known = {QStringLiteral("--listen"),         QStringLiteral("--data"),
-                                          QStringLiteral("--mail-dir"),       QStringLiteral("--smtp"),
-                                          QStringLiteral("--mail-from"),      QStringLiteral("--threads"),
-                                          QStringLiteral("--rated-one-limit"), QStringLiteral("--mail-limit")};
+        static const QStringList known = {
+            QStringLiteral("--listen"),          QStringLiteral("--data"),
+            QStringLiteral("--mail-dir"),        QStringLiteral("--smtp"),
+            QStringLiteral("--mail-from"),       QStringLiteral("--threads"),
+            QStringLiteral("--rated-one-limit"), QStringLiteral("--mail-limit")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;

@@ -14,7 +14,7 @@ struct Options {
     QString smtpUrl; // empty: mail goes to the Maildir
     QString mailFrom = QStringLiteral("trevonia@localhost");
     int mailLimit = 10; // invitation mails an hour for each player code and each client address
-    int threads = 0; // for uploads and chat lines; 0: one per core
+    int threads = 0;    // for uploads and chat lines; 0: one per core
     int monthlyRatedOneGames = 30;
     QStringList command; // "accounts", its verb and arguments
 };

@@ -30,12 +30,17 @@ void InvitationLimitsTest::budgets_data()
     QTest::addColumn<qint64>("at");
     QTest::addColumn<bool>("taken");
     QTest::newRow("room left") << QStringLiteral("A") << QStringLiteral("x") << 2 << 10 * Minute << true;
-    QTest::newRow("the code is full") << QStringLiteral("A") << QStringLiteral("y") << 3 << 10 * Minute << false;
-    QTest::newRow("the address is full") << QStringLiteral("B") << QStringLiteral("x") << 3 << 10 * Minute << false;
-    QTest::newRow("another player elsewhere") << QStringLiteral("B") << QStringLiteral("y") << 3 << 10 * Minute << true;
-    QTest::newRow("the hour is not over") << QStringLiteral("A") << QStringLiteral("x") << 3 << Hour - 1 << false;
+    QTest::newRow("the code is full")
+        << QStringLiteral("A") << QStringLiteral("y") << 3 << 10 * Minute << false;
+    QTest::newRow("the address is full")
+        << QStringLiteral("B") << QStringLiteral("x") << 3 << 10 * Minute << false;
+    QTest::newRow("another player elsewhere")
+        << QStringLiteral("B") << QStringLiteral("y") << 3 << 10 * Minute << true;
+    QTest::newRow("the hour is not over")
+        << QStringLiteral("A") << QStringLiteral("x") << 3 << Hour - 1 << false;
     QTest::newRow("a new hour") << QStringLiteral("A") << QStringLiteral("x") << 10 << Hour << true;
-    QTest::newRow("never more than the limit at once") << QStringLiteral("C") << QStringLiteral("z") << 11 << 0LL << false;
+    QTest::newRow("never more than the limit at once")
+        << QStringLiteral("C") << QStringLiteral("z") << 11 << 0LL << false;
 }
 
 void InvitationLimitsTest::budgets()

@@ -303,12 +303,13 @@ void ServerMail::mail_flood()
     QVERIFY2(server.start(), server.log().constData());
     // Three-player invitations with new keys in turn: each would mail two friends.
     for (int i = 0; i < 200; ++i) {
-        const QString code = manyCodes ? QStringLiteral("FLD%1").arg(i, 5, 10, QLatin1Char('0'))
-                                       : QStringLiteral("FLOOD001");
-        const QByteArray from = manyAddresses ? "198.51.100." + QByteArray::number(i % 250 + 1) : "203.0.113.9";
-        const SampleState sample = invitation(6, code, i % 2 ? QStringLiteral("AAAA") : QStringLiteral("BBBB"),
-                                              QStringLiteral("victim@example.org"),
-                                              QStringLiteral("other@example.org"));
+        const QString code =
+            manyCodes ? QStringLiteral("FLD%1").arg(i, 5, 10, QLatin1Char('0')) : QStringLiteral("FLOOD001");
+        const QByteArray from =
+            manyAddresses ? "198.51.100." + QByteArray::number(i % 250 + 1) : "203.0.113.9";
+        const SampleState sample =
+            invitation(6, code, i % 2 ? QStringLiteral("AAAA") : QStringLiteral("BBBB"),
+                       QStringLiteral("victim@example.org"), QStringLiteral("other@example.org"));
         // Over the limit the game is still stored and goes on.
         QCOMPARE(upload_from(server, sample, from), "ok");
         QCOMPARE(server.get("/internet/three/" + code.toLatin1() + ".inf").status, 200);
@@ -344,9 +345,10 @@ void ServerMail::hanging_relay()
         QVERIFY2(server.start(), server.log().constData());
         for (int i = 0; i < Invitations; ++i) {
             const QString code = QStringLiteral("HANG%1").arg(i, 4, 10, QLatin1Char('0'));
-            QCOMPARE(upload(server, invitation(6, code, QStringLiteral("K7K7"), QStringLiteral("a@example.org"),
-                                               QStringLiteral("b@example.org"))),
-                     "ok");
+            QCOMPARE(
+                upload(server, invitation(6, code, QStringLiteral("K7K7"), QStringLiteral("a@example.org"),
+                                          QStringLiteral("b@example.org"))),
+                "ok");
         }
         // The server is in the middle of handing a mail to the relay.
         QTRY_VERIFY_WITH_TIMEOUT(hanging.connections > 0, 60000);
@@ -358,7 +360,8 @@ void ServerMail::hanging_relay()
     }
     // Nothing is lost, and nobody else can read the join codes.
     QCOMPARE(maildir(spool).size(), 2 * Invitations);
-    QCOMPARE(QFile::permissions(data.filePath(QStringLiteral("mail"))) & (QFile::ReadOther | QFile::ReadGroup),
+    QCOMPARE(QFile::permissions(data.filePath(QStringLiteral("mail"))) &
+                 (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
 
     // The next server hands the kept mail to a relay that works.
