@@ -148,6 +148,8 @@ int run_server(const Options& options)
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // First, as a relay may hold it for minutes; mail not handed over waits in the spool.
+    services.mailer->stop();
     // No new connections; requests being worked on finish and are answered; then everything closes.
     for (size_t i = 0; i < loops.size(); ++i)
         boost::asio::post(*loops[i], [front = fronts[i].get()] { front->stop_accepting(); });

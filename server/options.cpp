@@ -34,7 +34,7 @@ QString usage_text()
 {
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
-        "                       [--mail-from ADDRESS] [--threads N] [--rated-one-limit N]\n"
+        "                       [--mail-from ADDRESS] [--mail-limit N] [--threads N] [--rated-one-limit N]\n"
         "                       [--expire-days N] [--new-per-hour N]\n"
         "       trevonia-server accounts add LOGIN PASSWORD POINTS [--data DIR]\n"
         "       trevonia-server accounts show LOGIN [--data DIR]\n"
@@ -43,6 +43,9 @@ QString usage_text()
         "folder,\n"
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
         "--threads N: threads writing uploads and chat lines (default: one per core).\n"
+        "--mail-limit N: invitation mails an hour for each player code and each client address (default "
+        "10).\n"
+        "With --smtp, mail waits in the unsent/ Maildir of the mail folder until the relay takes it.\n"
         "--expire-days N: remove the state files and chat pages of games untouched for N days, at start\n"
         "  and every hour (default 90; 0: never). Records tables and account files stay.\n"
         "--new-per-hour N: new games and new chat pages each client address may start an hour, each\n"
@@ -62,8 +65,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             QStringLiteral("--listen"),          QStringLiteral("--data"),
             QStringLiteral("--mail-dir"),        QStringLiteral("--smtp"),
             QStringLiteral("--mail-from"),       QStringLiteral("--threads"),
-            QStringLiteral("--rated-one-limit"), QStringLiteral("--expire-days"),
-            QStringLiteral("--new-per-hour")};
+            QStringLiteral("--rated-one-limit"), QStringLiteral("--mail-limit"),
+            QStringLiteral("--expire-days"),     QStringLiteral("--new-per-hour")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -86,6 +89,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             options.mailFrom = value;
         else if (arg == QStringLiteral("--threads"))
             ok = parse_count(value, 2, options.threads);
+        else if (arg == QStringLiteral("--mail-limit"))
+            ok = parse_count(value, 0, options.mailLimit);
         else if (arg == QStringLiteral("--rated-one-limit"))
             ok = parse_count(value, 0, options.monthlyRatedOneGames);
         else if (arg == QStringLiteral("--expire-days"))

@@ -13,7 +13,8 @@ struct Options {
     QString mailDir; // empty: "mail" inside the data folder
     QString smtpUrl; // empty: mail goes to the Maildir
     QString mailFrom = QStringLiteral("trevonia@localhost");
-    int threads = 0; // for uploads and chat lines; 0: one per core
+    int mailLimit = 10; // invitation mails an hour for each player code and each client address
+    int threads = 0;    // for uploads and chat lines; 0: one per core
     int monthlyRatedOneGames = 30;
     int expireDays = 90; // games untouched this long are removed; 0: never
     int newPerHour = 50; // new games and new chat pages one address may start an hour; 0: no bound

@@ -30,9 +30,13 @@ Reply code_error(CodeError error)
 
 std::unique_ptr<Mailer> make_mailer(const Options& options, const DataFolder& folder)
 {
-    if (!options.smtpUrl.isEmpty()) return std::make_unique<SmtpMailer>(options.smtpUrl);
-    auto maildir = std::make_unique<MaildirMailer>(options.mailDir.isEmpty() ? folder.default_mail_dir()
-                                                                             : options.mailDir);
+    const QString mailDir = options.mailDir.isEmpty() ? folder.default_mail_dir() : options.mailDir;
+    if (!options.smtpUrl.isEmpty()) {
+        auto smtp = std::make_unique<SmtpMailer>(options.smtpUrl, mailDir);
+        if (!smtp->start()) return nullptr;
+        return smtp;
+    }
+    auto maildir = std::make_unique<MaildirMailer>(mailDir);
     if (!maildir->prepare()) return nullptr;
     return maildir;
 }
@@ -51,7 +55,8 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
         return false;
     }
     quota.set_per_address(options.newPerHour);
-    states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, std::move(defer));
+    states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, options.mailLimit,
+                                           std::move(defer));
     states->limit_new_games(quota);
     accounts = std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames});
     return true;

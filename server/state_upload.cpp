@@ -7,12 +7,14 @@
 #include "server/invitation_mail.h"
 #include "server/log.h"
 
+#include <chrono>
+
 namespace trevonia::server {
 
 StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                         QString mailFrom, GameWrites::Defer defer)
+                         QString mailFrom, int mailsPerHour, GameWrites::Defer defer)
     : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom)),
-      writes_(std::move(defer))
+      limits_(mailsPerHour), writes_(std::move(defer))
 {
 }
 
@@ -45,7 +47,7 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
         // A retried upload of the same invitation or of the same finished game must not count twice.
         bool done = true;
         if (invitation && !(previous && previous->is_invitation() && previous->ChatKey == state.ChatKey))
-            done = send_invitations(state);
+            done = send_invitations(state, client);
         if (finished && !(previous && previous->GameState == 7)) done = enter_records(state) && done;
         if (done) return true;
         // With the previous state back, the client's retry mails the codes or enters the result again.
@@ -71,26 +73,40 @@ bool StateUpload::enter_records(const Slot& state)
     return true;
 }
 
-bool StateUpload::send_invitations(const Slot& state)
+bool StateUpload::send_invitations(const Slot& state, const QString& client)
 {
+    const QString code = state.GameCode.left(8);
     const QString addresses[] = {state.InviteAddress2, state.InviteAddress3};
     const int friends = game_type(state.GameType).players - 1;
-    bool mailed = true;
+    QList<int> seats;
     for (int i = 0; i < friends; ++i) {
-        const int seat = i + 2;
-        if (!is_valid_email(addresses[i])) {
-            log_line(QStringLiteral("invitation: game %1, the address for seat %2 is not an e-mail address")
-                         .arg(state.GameCode.left(8))
-                         .arg(seat));
+        if (is_valid_email(addresses[i])) {
+            seats.append(i + 2);
             continue;
         }
-        if (!mailer_.send(invitation_mail(state, seat, addresses[i], mailFrom_))) {
+        log_line(QStringLiteral("invitation: game %1, the address for seat %2 is not an e-mail address")
+                     .arg(code)
+                     .arg(i + 2));
+    }
+    if (seats.isEmpty()) return true;
+    // The whole invitation or none of it: a game waits for all its friends. The state stays stored
+    // and the upload is answered as done: the game goes on (its players may pass the code on
+    // themselves), and an error would only bring retries that the same limit refuses again.
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (!limits_.take(code, client, int(seats.size()), now)) {
+        log_line(QStringLiteral("invitation: game %1 from %2 over the hourly mail limit, nothing mailed")
+                     .arg(code, client));
+        return true;
+    }
+    bool mailed = true;
+    for (const int seat : seats) {
+        if (!mailer_.send(invitation_mail(state, seat, addresses[seat - 2], mailFrom_))) {
             mailed = false;
             continue;
         }
-        log_line(QStringLiteral("invitation: game %1, join code mailed for seat %2")
-                     .arg(state.GameCode.left(8))
-                     .arg(seat));
+        log_line(QStringLiteral("invitation: game %1, join code mailed for seat %2").arg(code).arg(seat));
     }
     return mailed;
 }

@@ -6,6 +6,7 @@
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
 #include "server/game_writes.h"
+#include "server/invitation_limits.h"
 #include "server/mailer.h"
 #include "server/records_store.h"
 #include "server/reply.h"
@@ -16,9 +17,10 @@ namespace trevonia::server {
 
 class StateUpload {
 public:
-    // `defer` queues the writes of busy games behind other work (see GameWrites).
+    // `defer` queues the writes of busy games behind other work (see GameWrites). `mailsPerHour`: the
+    // invitation mails one player code and one address may send in an hour.
     StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                QString mailFrom, GameWrites::Defer defer = {});
+                QString mailFrom, int mailsPerHour, GameWrites::Defer defer = {});
     using Answer = std::function<void(const Reply&)>;
     // `bytes` is the state exactly as received, stored byte for byte; `client` is the sender's address.
     // `answer` is called once the file holds the state or a later one, on this thread or on the one
@@ -29,7 +31,7 @@ public:
 
 private:
     // False when a mail or the records table could not be written.
-    bool send_invitations(const Slot& state);
+    bool send_invitations(const Slot& state, const QString& client);
     bool enter_records(const Slot& state);
 
     const DataFolder& folder_;
@@ -37,6 +39,7 @@ private:
     AccountsDb& db_;
     Mailer& mailer_;
     QString mailFrom_;
+    InvitationLimits limits_;
     GameWrites writes_;
     DiskQuota* quota_ = nullptr;
 };

@@ -1,8 +1,10 @@
 // Invitations: the join codes mailed in Ukrainian into a Maildir, or through an SMTP relay; addresses
-// checked before mailing; one mail per invitation.
+// checked before mailing; one mail per invitation; a limit on the mails of one player and one address;
+// mail a relay has not taken kept in a spool for later, and a relay that hangs never holds up a stop.
 #include "server_harness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +37,18 @@ QByteArray upload(ServerProcess& server, const SampleState& sample)
     return r.status == 200 ? QByteArray("ok") : QByteArray::number(r.status);
 }
 
+// The same as sent through a front that names the client `from` in X-Real-IP.
+QByteArray upload_from(ServerProcess& server, const SampleState& sample, const QByteArray& from)
+{
+    const QByteArray request = "GET /info.php?Code=" + code_escaped(state_text(sample)) +
+                               " HTTP/1.1\r\nHost: test\r\nX-Real-IP: " + from +
+                               "\r\nConnection: close\r\n\r\n";
+    const Exchange exchange = http_exchange(server.port(), request, {true});
+    if (exchange.responses.size() != 1) return "no answer";
+    return exchange.responses.at(0).status == 200 ? QByteArray("ok")
+                                                  : QByteArray::number(exchange.responses.at(0).status);
+}
+
 bool mailed(const QList<Mail>& mails, const QString& to, const QString& code)
 {
     for (const Mail& m : mails) {
@@ -45,12 +59,17 @@ bool mailed(const QList<Mail>& mails, const QString& to, const QString& code)
     return false;
 }
 
-// Just enough of an SMTP relay to take mail on 127.0.0.1.
+// Just enough of an SMTP relay to take mail on 127.0.0.1; or one that is busy, or one that hangs.
 class FakeRelay : public QObject {
 public:
+    enum class Mode { Serve, Busy, Silent };
+    // Silent: says `greeting` (nothing by default, or the start of a line) and never another byte.
+    Mode mode = Mode::Serve;
+    QByteArray greeting;
     QTcpServer listener;
     QStringList recipients;
     QList<QByteArray> messages;
+    int connections = 0;
     int closed = 0; // connections that said goodbye and are gone
 
     bool start()
@@ -68,6 +87,17 @@ private:
         auto buffer = std::make_shared<QByteArray>();
         auto data = std::make_shared<QByteArray>();
         auto inData = std::make_shared<bool>(false);
+        ++connections;
+        if (mode == Mode::Silent) {
+            socket->write(greeting);
+            return;
+        }
+        if (mode == Mode::Busy) {
+            socket->write("421 busy, try later\r\n");
+            socket->disconnectFromHost();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            return;
+        }
         socket->write("220 relay ready\r\n");
         connect(socket, &QTcpSocket::readyRead, this, [=, this] {
             *buffer += socket->readAll();
@@ -119,6 +149,11 @@ private slots:
     void bad_addresses_get_no_mail();
     void mail_dir_option();
     void smtp_relay();
+    void mail_flood_data();
+    void mail_flood();
+    void hanging_relay_data();
+    void hanging_relay();
+    void busy_relay_tried_again();
 
 private:
     QTemporaryDir dir_;
@@ -248,6 +283,127 @@ void ServerMail::smtp_relay()
     QVERIFY(mailed(mails, QStringLiteral("two@example.org"), QStringLiteral("SMTP0001R2D3")));
     QVERIFY(server.stop());
     QVERIFY(maildir(data.filePath(QStringLiteral("mail"))).isEmpty());
+}
+
+void ServerMail::mail_flood_data()
+{
+    QTest::addColumn<bool>("manyCodes");
+    QTest::addColumn<bool>("manyAddresses");
+    QTest::newRow("one player from many addresses") << false << true;
+    QTest::newRow("many players from one address") << true << false;
+    QTest::newRow("one player from one address") << false << false;
+}
+
+void ServerMail::mail_flood()
+{
+    QFETCH(bool, manyCodes);
+    QFETCH(bool, manyAddresses);
+    QTemporaryDir data;
+    ServerProcess server(data.path());
+    QVERIFY2(server.start(), server.log().constData());
+    // Three-player invitations with new keys in turn: each would mail two friends.
+    for (int i = 0; i < 200; ++i) {
+        const QString code =
+            manyCodes ? QStringLiteral("FLD%1").arg(i, 5, 10, QLatin1Char('0')) : QStringLiteral("FLOOD001");
+        const QByteArray from =
+            manyAddresses ? "198.51.100." + QByteArray::number(i % 250 + 1) : "203.0.113.9";
+        const SampleState sample =
+            invitation(6, code, i % 2 ? QStringLiteral("AAAA") : QStringLiteral("BBBB"),
+                       QStringLiteral("victim@example.org"), QStringLiteral("other@example.org"));
+        // Over the limit the game is still stored and goes on.
+        QCOMPARE(upload_from(server, sample, from), "ok");
+        QCOMPARE(server.get("/internet/three/" + code.toLatin1() + ".inf").status, 200);
+    }
+    // Ten an hour: five invitations of two mails each.
+    QCOMPARE(maildir(data.filePath(QStringLiteral("mail"))).size(), 10);
+    QVERIFY(server.stop());
+    QVERIFY(server.log().contains("over the hourly mail limit"));
+}
+
+void ServerMail::hanging_relay_data()
+{
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::newRow("never a byte") << QByteArray();
+    QTest::newRow("half a greeting") << QByteArray("2");
+}
+
+void ServerMail::hanging_relay()
+{
+    QFETCH(QByteArray, greeting);
+    FakeRelay hanging;
+    hanging.mode = FakeRelay::Mode::Silent;
+    hanging.greeting = greeting;
+    QVERIFY(hanging.start());
+    QTemporaryDir data;
+    const QString spool = data.filePath(QStringLiteral("mail/unsent"));
+    constexpr int Invitations = 20;
+    {
+        ServerProcess server(data.path(),
+                             {QStringLiteral("--smtp"),
+                              QStringLiteral("smtp://127.0.0.1:%1").arg(hanging.listener.serverPort()),
+                              QStringLiteral("--mail-limit"), QStringLiteral("1000")});
+        QVERIFY2(server.start(), server.log().constData());
+        for (int i = 0; i < Invitations; ++i) {
+            const QString code = QStringLiteral("HANG%1").arg(i, 4, 10, QLatin1Char('0'));
+            QCOMPARE(
+                upload(server, invitation(6, code, QStringLiteral("K7K7"), QStringLiteral("a@example.org"),
+                                          QStringLiteral("b@example.org"))),
+                "ok");
+        }
+        // The server is in the middle of handing a mail to the relay.
+        QTRY_VERIFY_WITH_TIMEOUT(hanging.connections > 0, 60000);
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY2(server.stop(), server.log().constData());
+        qInfo("stopped %lld ms after SIGTERM", stopping.elapsed());
+        QVERIFY(stopping.elapsed() < 10000);
+    }
+    // Nothing is lost, and nobody else can read the join codes.
+    QCOMPARE(maildir(spool).size(), 2 * Invitations);
+    QCOMPARE(QFile::permissions(data.filePath(QStringLiteral("mail"))) &
+                 (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+
+    // The next server hands the kept mail to a relay that works.
+    FakeRelay relay;
+    QVERIFY(relay.start());
+    ServerProcess server(
+        data.path(),
+        {QStringLiteral("--smtp"), QStringLiteral("smtp://127.0.0.1:%1").arg(relay.listener.serverPort())});
+    QVERIFY2(server.start(), server.log().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 2 * Invitations, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(maildir(spool).isEmpty(), 60000);
+    QCOMPARE(relay.recipients.count(QStringLiteral("<a@example.org>")), Invitations);
+    QList<Mail> mails;
+    for (const QByteArray& m : relay.messages)
+        mails.append(read_mail(m));
+    QVERIFY(mailed(mails, QStringLiteral("b@example.org"), QStringLiteral("HANG0019K7K3")));
+    QTRY_COMPARE_WITH_TIMEOUT(relay.closed, 2 * Invitations, 60000);
+    QVERIFY(server.stop());
+}
+
+void ServerMail::busy_relay_tried_again()
+{
+    FakeRelay relay;
+    relay.mode = FakeRelay::Mode::Busy;
+    QVERIFY(relay.start());
+    QTemporaryDir data;
+    ServerProcess server(
+        data.path(),
+        {QStringLiteral("--smtp"), QStringLiteral("smtp://127.0.0.1:%1").arg(relay.listener.serverPort())});
+    QVERIFY2(server.start(), server.log().constData());
+    QCOMPARE(upload(server, invitation(5, QStringLiteral("BUSY0001"), QStringLiteral("T5T5"),
+                                       QStringLiteral("late@example.org"))),
+             "ok");
+    QTRY_VERIFY_WITH_TIMEOUT(server.log().contains("unsent mail kept"), 60000);
+    QCOMPARE(maildir(data.filePath(QStringLiteral("mail/unsent"))).size(), 1);
+    relay.mode = FakeRelay::Mode::Serve;
+    QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(relay.closed, 1, 60000);
+    QVERIFY(mailed({read_mail(relay.messages.at(0))}, QStringLiteral("late@example.org"),
+                   QStringLiteral("BUSY0001T5T2")));
+    QTRY_VERIFY_WITH_TIMEOUT(maildir(data.filePath(QStringLiteral("mail/unsent"))).isEmpty(), 60000);
+    QVERIFY(server.stop());
 }
 
 QTEST_GUILESS_MAIN(ServerMail)
