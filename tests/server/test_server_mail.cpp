@@ -299,7 +299,8 @@ void ServerMail::mail_flood()
     QFETCH(bool, manyCodes);
     QFETCH(bool, manyAddresses);
     QTemporaryDir data;
-    ServerProcess server(data.path());
+    // The bound on new games per address would stop the flood of new codes before the mail limit does.
+    ServerProcess server(data.path(), {QStringLiteral("--new-per-hour"), QStringLiteral("0")});
     QVERIFY2(server.start(), server.log().constData());
     // Three-player invitations with new keys in turn: each would mail two friends.
     for (int i = 0; i < 200; ++i) {

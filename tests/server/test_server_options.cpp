@@ -20,7 +20,8 @@ void ServerOptions::defaults()
     QVERIFY(options);
     QCOMPARE(options->expireDays, 90);
     QCOMPARE(options->newPerHour, 50);
-    for (const char* option : {"--expire-days", "--new-per-hour"})
+    QCOMPARE(options->mailLimit, 10);
+    for (const char* option : {"--expire-days", "--new-per-hour", "--mail-limit"})
         QVERIFY2(usage_text().contains(QLatin1StringView(option)), option);
 }
 
@@ -30,10 +31,10 @@ void ServerOptions::values_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("expireDays");
     QTest::addColumn<int>("newPerHour");
+    QTest::addColumn<int>("mailLimit");
 
-    auto row = [](const char* name, QStringList args, bool accepted, int days = 90, int perHour = 50) {
-        QTest::newRow(name) << args << accepted << days << perHour;
-    };
+    auto row = [](const char* name, QStringList args, bool accepted, int days = 90, int perHour = 50,
+                  int mails = 10) { QTest::newRow(name) << args << accepted << days << perHour << mails; };
     row("expire after a day", {"--expire-days", "1"}, true, 1);
     row("never expire", {"--expire-days", "0"}, true, 0);
     row("expire after a hundred years", {"--expire-days", "36500"}, true, 36500);
@@ -48,6 +49,9 @@ void ServerOptions::values_data()
     row("new games bounded", {"--new-per-hour", "5", "--expire-days", "7"}, true, 7, 5);
     row("new games negative", {"--new-per-hour", "-5"}, false);
     row("new games in words", {"--new-per-hour", "many"}, false);
+    row("no invitation mail", {"--mail-limit", "0"}, true, 90, 50, 0);
+    row("more invitation mail", {"--mail-limit", "40"}, true, 90, 50, 40);
+    row("mail limit negative", {"--mail-limit", "-1"}, false);
 }
 
 void ServerOptions::values()
@@ -56,6 +60,7 @@ void ServerOptions::values()
     QFETCH(bool, accepted);
     QFETCH(int, expireDays);
     QFETCH(int, newPerHour);
+    QFETCH(int, mailLimit);
     QString error;
     const std::optional<Options> options = parse_options(args, &error);
     QCOMPARE(options.has_value(), accepted);
@@ -65,6 +70,7 @@ void ServerOptions::values()
     }
     QCOMPARE(options->expireDays, expireDays);
     QCOMPARE(options->newPerHour, newPerHour);
+    QCOMPARE(options->mailLimit, mailLimit);
 }
 
 QTEST_GUILESS_MAIN(ServerOptions)
