@@ -5,13 +5,14 @@
 #include "server/request_handling.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace trevonia::server {
 
@@ -56,6 +57,7 @@ private:
 
     void read_request();
     void await_request();
+    void request_arrives(boost::system::error_code error);
     void read_header();
     void header_read(boost::system::error_code error);
     void body_read(boost::system::error_code error);
@@ -69,7 +71,11 @@ private:
     bool may_read() const;
 
     boost::beast::tcp_stream stream_;
+    // Holds nothing while the connection is idle: thousands of idle players cost no buffer each.
     boost::beast::flat_buffer buffer_;
+    // Ends the wait for the next request; that wait holds no buffer, so the stream's own deadline cannot.
+    boost::asio::steady_timer idle_;
+    bool idleWaiting_ = false;
     std::optional<http::request_parser<DiscardedBody>> parser_;
     FrontEnd& front_;
     std::shared_ptr<ConnectionCount> count_;
@@ -79,7 +85,8 @@ private:
     unsigned version_ = 11;
     bool keepAlive_ = true;
     bool head_ = false;
-    std::deque<std::unique_ptr<Outgoing>> queue_;
+    // Never more than a few; an empty vector, unlike a deque, holds no memory.
+    std::vector<std::unique_ptr<Outgoing>> queue_;
     bool reading_ = false;
     bool writing_ = false;
     bool working_ = false; // a worker owes the answer to the last request

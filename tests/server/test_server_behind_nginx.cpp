@@ -163,6 +163,24 @@ void ServerBehindNginx::initTestCase()
     nginx_ = std::make_unique<NginxFront>();
     QVERIFY2(nginx_->start({dir_.filePath(QStringLiteral("nginx")), dataDir_, cert_, key_, server_->port()}),
              nginx_->error().constData());
+
+    // What lies in the data folder besides the public files: an invitation's mail in the Maildir, and
+    // leftovers of writes next to the files.
+    SampleState sample;
+    sample.gameType = 5;
+    sample.gameState = 2;
+    sample.gameCode = QStringLiteral("MAILTLS1");
+    sample.chatKey = QStringLiteral("M4IL");
+    sample.invitation = true;
+    sample.address2 = QStringLiteral("friend@example.org");
+    QCOMPARE(fetch(info_target(state_text(sample))).status, 200);
+    const QDir newMail(dataDir_ + QStringLiteral("/mail/new"));
+    QTRY_VERIFY_WITH_TIMEOUT(!newMail.entryList(QDir::Files).isEmpty(), TimeoutMs);
+    for (const QString& name :
+         {QStringLiteral("internet/two/.tmp-AB12CD"), QStringLiteral("internet/two/TLS00001.inf.bak")}) {
+        QFile leftover(dataDir_ + QLatin1Char('/') + name);
+        QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("leftover text") > 0);
+    }
 }
 
 void ServerBehindNginx::cleanupTestCase()
@@ -315,8 +333,8 @@ void ServerBehindNginx::chat_line_then_chat_page()
 void ServerBehindNginx::account_request_then_account_file()
 {
     const QString player = QStringLiteral("TLSPLAY1");
-    const QString code =
-        build_account_request({7, AccountOp::Check, player, 0, QStringLiteral("ivan"), Password});
+    const QString code = build_account_request(
+        {7, AccountOp::Check, player, 0, QStringLiteral("ivan"), Password, QString(), 0});
     QCOMPARE(fetch("/vembo/account.php?Code=" + code_escaped(code)).status, 200);
     const Fetched r = fetch("/vembo/accounts/" + player.toLatin1() + ".account");
     QCOMPARE(r.status, 200);
@@ -372,19 +390,6 @@ void ServerBehindNginx::private_files_are_not_served()
     QFETCH(QByteArray, target);
     QFETCH(QString, file);
     const QDir data(dataDir_);
-    // An invitation puts a mail in the Maildir; leftovers of writes lie next to the files.
-    SampleState sample;
-    sample.gameType = 5;
-    sample.gameCode = QStringLiteral("MAILTLS1");
-    sample.chatKey = QStringLiteral("M4IL");
-    sample.invitation = true;
-    sample.address2 = QStringLiteral("friend@example.org");
-    QCOMPARE(fetch(info_target(state_text(sample))).status, 200);
-    for (const QString& name :
-         {QStringLiteral("internet/two/.tmp-AB12CD"), QStringLiteral("internet/two/TLS00001.inf.bak")}) {
-        QFile leftover(data.filePath(name));
-        QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("leftover text") > 0);
-    }
     if (file.endsWith(QLatin1Char('*'))) {
         const QStringList mails = QDir(data.filePath(QStringLiteral("mail/new"))).entryList(QDir::Files);
         QVERIFY(!mails.isEmpty());
