@@ -42,7 +42,7 @@ struct Session::Outgoing {
 };
 
 Session::Session(net::ip::tcp::socket&& socket, FrontEnd& front, std::shared_ptr<ConnectionCount> count)
-    : stream_(std::move(socket)), buffer_(MaxBuffered), idle_(stream_.get_executor()), front_(front),
+    : stream_(std::move(socket)), buffer_(MaxBuffered), idle_(front.loop().get_executor()), front_(front),
       count_(std::move(count))
 {
     ++count_->open;
@@ -143,7 +143,7 @@ void Session::request_arrives(error_code error)
 void Session::read_header()
 {
     reading_ = true;
-    parser_.emplace();
+    parser_ = std::make_unique<http::request_parser<DiscardedBody>>();
     set_limits(*parser_);
     stream_.expires_after(RequestTime);
     http::async_read_header(

@@ -4,6 +4,7 @@
 // connection open between requests for a while, and closes it gently.
 #include "server/request_handling.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -74,9 +75,14 @@ private:
     // Holds nothing while the connection is idle: thousands of idle players cost no buffer each.
     boost::beast::flat_buffer buffer_;
     // Ends the wait for the next request; that wait holds no buffer, so the stream's own deadline cannot.
-    boost::asio::steady_timer idle_;
+    // Tied to the loop's own executor, smaller than a type-erased one, as is every wait it starts.
+    boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                      boost::asio::wait_traits<std::chrono::steady_clock>,
+                                      boost::asio::io_context::executor_type>
+        idle_;
     bool idleWaiting_ = false;
-    std::optional<http::request_parser<DiscardedBody>> parser_;
+    // Only while a request is read: an idle connection holds none.
+    std::unique_ptr<http::request_parser<DiscardedBody>> parser_;
     FrontEnd& front_;
     std::shared_ptr<ConnectionCount> count_;
     Answer pending_;     // for the request whose body is being read
