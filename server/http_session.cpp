@@ -66,7 +66,9 @@ void Session::start()
     stream_.socket().set_option(net::socket_base::send_buffer_size(SendBuffer), ignored);
     // A request is read only once the socket says it has one, and must never block the loop if it lied.
     stream_.socket().non_blocking(true, ignored);
-    read_request();
+    // A new client has most likely sent its request already: it is read at once, not a round of the loop
+    // later, when a crowd of newcomers may have made it the oldest connection and the first to go.
+    request_arrives({});
 }
 
 void Session::close()
