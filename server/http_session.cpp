@@ -105,6 +105,16 @@ void Session::read_request()
     // holds no buffer and no parsed request, only the wait itself.
     reading_ = true;
     readSince_ = std::chrono::steady_clock::now();
+    // The loop reports a socket's readiness once: what came while an answer went out, with nothing
+    // waiting to read, is not reported again. A look at the socket first finds it; anything coming
+    // after the look is reported to the wait below, as nothing else runs on this loop in between.
+    char first = 0;
+    error_code looked;
+    if (stream_.socket().receive(net::buffer(&first, 1), net::socket_base::message_peek, looked) > 0 ||
+        (looked && looked != net::error::would_block)) {
+        request_arrives({});
+        return;
+    }
     parser_.reset();
     pending_ = Answer{};
     buffer_.shrink_to_fit();
