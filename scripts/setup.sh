@@ -2,7 +2,7 @@
 # Installs the Debian packages a command needs: scripts/setup.sh [PROFILE...]
 #   (none)       building, running and testing the game and its server (make run, make test)
 #   fuzz         plus clang and libFuzzer (make fuzz, make test-sanitize)
-#   bench        plus wrk and nginx (scripts/bench-server)
+#   bench        plus wrk (scripts/bench-server)
 #   screenshots  plus a virtual X server and ImageMagick (scripts/screenshots.sh)
 # Non-interactive and idempotent: does nothing when everything is present.
 set -euo pipefail
@@ -14,9 +14,10 @@ BASE=(
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libboost1.81-dev
   libbenchmark-dev clang-format
   fonts-dejavu-core fonts-sjfonts fonts-liberation2
+  nginx openssl
 )
 FUZZ=(clang-15 libfuzzer-15-dev)
-BENCH=(wrk nginx-light curl python3)
+BENCH=(wrk curl python3)
 SCREENSHOTS=(xvfb xauth imagemagick)
 
 packages=("${BASE[@]}")
@@ -45,8 +46,8 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-# The bench runs its own nginx in the foreground on loopback: installing the package must neither start
-# nor enable the system's web server. A policy-rc.d that refuses every start stands in for the
+# The tests and the bench run their own nginx in the foreground on loopback: installing the package must
+# neither start nor enable the system's web server. A policy-rc.d that refuses every start stands in for the
 # installation only, and a service this install brought in is disabled after.
 policy=/usr/sbin/policy-rc.d
 saved_policy=""
@@ -58,7 +59,7 @@ restore_policy() {
     $SUDO rm -f "$policy"
   fi
 }
-if [[ " ${missing[*]} " == *" nginx-light "* ]]; then
+if [[ " ${missing[*]} " == *" nginx "* ]]; then
   installed nginx-common || new_nginx=true
   if [ -e "$policy" ]; then
     saved_policy="$policy.trevonia-saved"
@@ -76,4 +77,10 @@ $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 if $new_nginx; then
   command -v deb-systemd-helper >/dev/null && $SUDO deb-systemd-helper disable nginx.service || true
   command -v update-rc.d >/dev/null && $SUDO update-rc.d nginx disable >/dev/null 2>&1 || true
+  # Should anything have started it all the same, port 80 is given back.
+  if [ -d /run/systemd/system ]; then
+    $SUDO systemctl stop nginx.service >/dev/null 2>&1 || true
+  elif [ -x /etc/init.d/nginx ]; then
+    $SUDO /etc/init.d/nginx stop >/dev/null 2>&1 || true
+  fi
 fi

@@ -40,6 +40,7 @@ public:
     void stop_accepting();
     void close_all();
 
+    boost::asio::io_context& loop() { return loop_; }
     PublicFileCache& files() { return files_; }
     WorkerPool& writers() { return writers_; }
     WorkerPool& accounts() { return accounts_; }

@@ -42,7 +42,8 @@ struct Session::Outgoing {
 };
 
 Session::Session(net::ip::tcp::socket&& socket, FrontEnd& front, std::shared_ptr<ConnectionCount> count)
-    : stream_(std::move(socket)), buffer_(MaxBuffered), front_(front), count_(std::move(count))
+    : stream_(std::move(socket)), buffer_(MaxBuffered), idle_(front.loop().get_executor()), front_(front),
+      count_(std::move(count))
 {
     ++count_->open;
     error_code error;
@@ -63,13 +64,19 @@ void Session::start()
     // The kernel would otherwise grow a client's send buffer to megabytes: a client that never reads
     // would hold them all, only outside the server's own memory.
     stream_.socket().set_option(net::socket_base::send_buffer_size(SendBuffer), ignored);
-    read_request();
+    // A request is read only once the socket says it has one, and must never block the loop if it lied.
+    stream_.socket().non_blocking(true, ignored);
+    // A new client has most likely sent its request already: it is read at once, not a round of the loop
+    // later, when a crowd of newcomers may have made it the oldest connection and the first to go.
+    request_arrives({});
 }
 
 void Session::close()
 {
     if (closed_) return;
     closed_ = true;
+    // The idle wait would keep the session, and its place among the connections, until it ran out.
+    idle_.cancel();
     error_code ignored;
     stream_.socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -94,28 +101,61 @@ void Session::read_request()
         read_header();
         return;
     }
-    // Nothing of the next request yet: the idle time runs until its first byte.
+    // Nothing of the next request yet: the idle time runs until its first byte. Meanwhile the connection
+    // holds no buffer and no parsed request, only the wait itself.
     reading_ = true;
     readSince_ = std::chrono::steady_clock::now();
-    stream_.expires_after(IdleTime);
-    stream_.async_read_some(buffer_.prepare(MaxBuffered),
-                            [self = shared_from_this()](error_code error, size_t n) {
-                                self->reading_ = false;
-                                if (error) {
-                                    // Gone, or silent for too long: the answers already made still go out.
-                                    self->done_ = true;
-                                    if (!self->writing_) self->close();
-                                    return;
-                                }
-                                self->buffer_.commit(n);
-                                self->read_header();
-                            });
+    // The loop reports a socket's readiness once: what came while an answer went out, with nothing
+    // waiting to read, is not reported again. A look at the socket first finds it; anything coming
+    // after the look is reported to the wait below, as nothing else runs on this loop in between.
+    char first = 0;
+    error_code looked;
+    if (stream_.socket().receive(net::buffer(&first, 1), net::socket_base::message_peek, looked) > 0 ||
+        (looked && looked != net::error::would_block)) {
+        request_arrives({});
+        return;
+    }
+    parser_.reset();
+    pending_ = Answer{};
+    buffer_.shrink_to_fit();
+    idleWaiting_ = true;
+    idle_.expires_after(IdleTime);
+    idle_.async_wait([self = shared_from_this()](error_code error) {
+        // A wait that ended, or one that began again since, is not this one's to end.
+        if (error || !self->idleWaiting_ || self->idle_.expiry() > std::chrono::steady_clock::now()) return;
+        self->close();
+    });
+    stream_.socket().async_wait(net::socket_base::wait_read, [self = shared_from_this()](error_code error) {
+        self->request_arrives(error);
+    });
+}
+
+void Session::request_arrives(error_code error)
+{
+    idleWaiting_ = false;
+    idle_.cancel();
+    reading_ = false;
+    if (closed_) return;
+    size_t n = 0;
+    if (!error) n = stream_.socket().read_some(buffer_.prepare(MaxBuffered), error);
+    if (error == net::error::would_block) {
+        read_request();
+        return;
+    }
+    if (error) {
+        // Gone: the answers already made still go out.
+        done_ = true;
+        if (!writing_) close();
+        return;
+    }
+    buffer_.commit(n);
+    read_header();
 }
 
 void Session::read_header()
 {
     reading_ = true;
-    parser_.emplace();
+    parser_ = std::make_unique<http::request_parser<DiscardedBody>>();
     set_limits(*parser_);
     stream_.expires_after(RequestTime);
     http::async_read_header(
@@ -271,7 +311,7 @@ void Session::written(error_code error)
         return;
     }
     const bool last = queue_.front()->last;
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     if (last) {
         linger();
         return;

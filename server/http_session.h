@@ -4,14 +4,16 @@
 // connection open between requests for a while, and closes it gently.
 #include "server/request_handling.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace trevonia::server {
 
@@ -56,6 +58,7 @@ private:
 
     void read_request();
     void await_request();
+    void request_arrives(boost::system::error_code error);
     void read_header();
     void header_read(boost::system::error_code error);
     void body_read(boost::system::error_code error);
@@ -69,8 +72,17 @@ private:
     bool may_read() const;
 
     boost::beast::tcp_stream stream_;
+    // Holds nothing while the connection is idle: thousands of idle players cost no buffer each.
     boost::beast::flat_buffer buffer_;
-    std::optional<http::request_parser<DiscardedBody>> parser_;
+    // Ends the wait for the next request; that wait holds no buffer, so the stream's own deadline cannot.
+    // Tied to the loop's own executor, smaller than a type-erased one, as is every wait it starts.
+    boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                      boost::asio::wait_traits<std::chrono::steady_clock>,
+                                      boost::asio::io_context::executor_type>
+        idle_;
+    bool idleWaiting_ = false;
+    // Only while a request is read: an idle connection holds none.
+    std::unique_ptr<http::request_parser<DiscardedBody>> parser_;
     FrontEnd& front_;
     std::shared_ptr<ConnectionCount> count_;
     Answer pending_;     // for the request whose body is being read
@@ -79,7 +91,8 @@ private:
     unsigned version_ = 11;
     bool keepAlive_ = true;
     bool head_ = false;
-    std::deque<std::unique_ptr<Outgoing>> queue_;
+    // Never more than a few; an empty vector, unlike a deque, holds no memory.
+    std::vector<std::unique_ptr<Outgoing>> queue_;
     bool reading_ = false;
     bool writing_ = false;
     bool working_ = false; // a worker owes the answer to the last request

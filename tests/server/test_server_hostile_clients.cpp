@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -96,6 +97,7 @@ private slots:
     void endless_requests_are_cut_off();
     void slow_clients_do_not_keep_others_out();
     void clients_that_never_read_hold_little_memory();
+    void idle_connections_hold_little_memory();
 };
 
 void HostileClients::endless_requests_are_cut_off_data()
@@ -253,6 +255,60 @@ void HostileClients::clients_that_never_read_hold_little_memory()
     if (MemoryMeasured)
         QVERIFY2(peak - before < 64 * 1024, qPrintable(QStringLiteral("%1 → %2 KiB").arg(before).arg(peak)));
     QCOMPARE(server.get("/none.html").status, 200);
+    QVERIFY(server.stop());
+}
+
+void HostileClients::idle_connections_hold_little_memory()
+{
+    QTemporaryDir dir;
+    ServerProcess server(dir.path());
+    QVERIFY2(server.start(), server.log().constData());
+    QCOMPARE(server.get("/none.html").status, 200);
+    QVERIFY(wait_until_idle(server.pid(), 30000));
+    const qint64 before = resident_kib(server.pid());
+
+    // Thousands of players' games between two polls: one request on each connection, then nothing. All at
+    // once, so that they are all still open when the memory is measured.
+    constexpr int Clients = 2000;
+    const QByteArray request = "GET /none.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<int> fds;
+    for (int i = 0; i < Clients; ++i) {
+        fds.push_back(open_connection(server.port()));
+        QVERIFY(fds.back() >= 0);
+        qsizetype at = 0;
+        QCOMPARE(send_some(fds.back(), request, at), Sent::All);
+    }
+    std::vector<QByteArray> answers(Clients);
+    int answered = 0;
+    const QDeadlineTimer deadline(60000);
+    while (answered < Clients && !deadline.hasExpired()) {
+        std::vector<pollfd> waiting;
+        for (int i = 0; i < Clients; ++i)
+            if (!answers[size_t(i)].endsWith("</html>\n")) waiting.push_back({fds[size_t(i)], POLLIN, 0});
+        QVERIFY(::poll(waiting.data(), waiting.size(), 1000) >= 0);
+        for (const pollfd& p : waiting) {
+            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const size_t i = size_t(std::find(fds.begin(), fds.end(), p.fd) - fds.begin());
+            char buffer[4096];
+            const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+            QVERIFY2(n > 0, "the server closed an idle connection too soon");
+            answers[i].append(buffer, n);
+            if (answers[i].endsWith("</html>\n")) ++answered;
+        }
+    }
+    QCOMPARE(answered, Clients);
+    const qint64 held = resident_kib(server.pid());
+    // Still open: the server had not given up on any of them when its memory was read.
+    for (int fd : fds) {
+        char byte;
+        QVERIFY(::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN);
+        ::close(fd);
+    }
+    const qint64 perConnection = (held - before) * 1024 / Clients;
+    qInfo("server RSS %lld KiB before, %lld KiB with %d idle connections: %lld bytes each", before, held,
+          Clients, perConnection);
+    // A buffer kept for each idle connection would be many kilobytes each.
+    if (MemoryMeasured) QVERIFY2(perConnection < 4096, qPrintable(QString::number(perConnection)));
     QVERIFY(server.stop());
 }
 
