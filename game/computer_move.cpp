@@ -2,6 +2,7 @@
 
 #include "game/board.h"
 #include "game/lines.h"
+#include "game/new_balloons.h"
 #include "game/walker.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ constexpr int NoMoveValue = 400; // our balloons locked in: next turn is lost
 constexpr int LeadValue = 1500;
 constexpr int EndHorizon = 10;
 constexpr int GameOverValue = 1000000; // the game ends with this move: won or lost
+// Where the new balloons fall decides much: the value after a move is its average over this many of their
+// placements, or over all of them where there are fewer.
+constexpr int PlacementSamples = 30;
 
 // Regions of orthogonally joined free cells; 0 on every other cell.
 struct Regions {
@@ -76,11 +80,6 @@ unsigned touching(const Regions& r, int x, int y)
     for (const Cell d : Directions)
         if (const int id = r.id(x + d.x, y + d.y)) bits |= 1u << id;
     return bits;
-}
-
-int score_of(const Game& g, int colour)
-{
-    return colour == 1 ? g.Score1 : colour == 2 ? g.Score2 : g.Score3;
 }
 
 bool in_window(const LineWindow& w, int x, int y)
@@ -180,6 +179,49 @@ bool passes_move_check(const Game& g, const ComputerMove& m)
     return check_walk(scratch) == Check::Accepted;
 }
 
+namespace {
+
+// Bursts every line on the board; the units each colour gained go to gains.
+bool burst_lines(BoardGrid& b, int (&gains)[4])
+{
+    bool any = false;
+    for (int c = 1; c <= 3; ++c) {
+        gains[c] = mark_lines(b, c);
+        any = any || gains[c] > 0;
+    }
+    if (any)
+        for (int y = 1; y <= BoardRows; ++y)
+            for (int x = 1; x <= BoardColumns; ++x)
+                if (b(x, y) == Bursting) b(x, y) = Empty;
+    return any;
+}
+
+// Units gained less the units the opponents gained.
+int net_units(const int (&gains)[4], int me, int players)
+{
+    int net = 0;
+    for (int c = 1; c <= players; ++c)
+        net += c == me ? gains[c] : -gains[c];
+    return net;
+}
+
+int best_opponent(const int (&scores)[4], int me, int players)
+{
+    int best = 0;
+    for (int c = 1; c <= players; ++c)
+        if (c != me) best = std::max(best, scores[c]);
+    return best;
+}
+
+// A board with nothing left to burst: the lead as the end nears, and what the board holds.
+int settled_value(const BoardGrid& b, int me, int players, const int (&scores)[4], int freeCells)
+{
+    const int lead = scores[me] - best_opponent(scores, me, players);
+    return LeadValue * (2 * lead - 1) * std::max(0, EndHorizon - freeCells) + board_value(b, me, players);
+}
+
+} // namespace
+
 int computer_move_value(const Game& g, const ComputerMove& m)
 {
     const int me = g.CurrentPlayer;
@@ -187,31 +229,37 @@ int computer_move_value(const Game& g, const ComputerMove& m)
     BoardGrid after = g.Board;
     after(m.toX, m.toY) = me;
     after(m.fromX, m.fromY) = Empty;
+    int gains[4], scores[4] = {0, g.Score1, g.Score2, g.Score3};
+    const bool anyLine = burst_lines(after, gains);
+    for (int c = 1; c <= 3; ++c)
+        scores[c] += gains[c];
+    const int value = LineUnitValue * net_units(gains, me, players);
 
-    int gains[4] = {0, 0, 0, 0};
-    bool anyLine = false;
-    for (int c = 1; c <= 3; ++c) {
-        gains[c] = mark_lines(after, c);
-        anyLine = anyLine || gains[c] > 0;
-    }
-    for (int y = 1; y <= BoardRows; ++y)
-        for (int x = 1; x <= BoardColumns; ++x)
-            if (after(x, y) == Bursting) after(x, y) = Empty;
-
-    int value = LineUnitValue * gains[me];
-    for (int c = 1; c <= players; ++c)
-        if (c != me) value -= LineUnitValue * gains[c];
-
-    const int mine = score_of(g, me) + gains[me];
-    int best = 0;
-    for (int c = 1; c <= players; ++c)
-        if (c != me) best = std::max(best, score_of(g, c) + gains[c]);
+    const int mine = scores[me];
+    const int best = best_opponent(scores, me, players);
     // The turn change ends the game when the new balloons find too little room.
     const int freeCells = count_cells(after, Empty);
     const bool ends = players == 2 ? freeCells <= 2 : !anyLine && freeCells <= 3;
     if (ends) return value + (mine > best ? GameOverValue : mine < best ? -GameOverValue : 0);
-    value += LeadValue * (2 * (mine - best) - 1) * std::max(0, EndHorizon - freeCells);
-    return value + board_value(after, me, players);
+    // Three players get no new balloons after a line.
+    const std::vector<Placement> placements = players == 3 && anyLine
+                                                  ? std::vector<Placement>{}
+                                                  : new_balloon_placements(after, players, PlacementSamples);
+    if (placements.empty()) return value + settled_value(after, me, players, scores, freeCells);
+
+    // The new balloons complete lines of either colour, which burst with the next move, and block or
+    // open others: the move is worth what it leaves on average over where they fall.
+    long long sum = 0;
+    for (const Placement& p : placements) {
+        BoardGrid b = with_placement(after, p, players);
+        int chance[4], placedScores[4];
+        burst_lines(b, chance);
+        for (int c = 0; c <= 3; ++c)
+            placedScores[c] = scores[c] + chance[c];
+        sum += LineUnitValue * net_units(chance, me, players) +
+               settled_value(b, me, players, placedScores, count_cells(b, Empty) + players);
+    }
+    return value + int(sum / long(placements.size()));
 }
 
 std::optional<ComputerMove> choose_computer_move(const Game& g, RandomSource& random)

@@ -18,8 +18,9 @@ struct ComputerMove {
 // balloon of that colour can reach a free cell. Equally good moves are told apart by the random source.
 std::optional<ComputerMove> choose_computer_move(const Game& g, RandomSource& random);
 
-// How much better one move looks than another to the computer: lines completed, the opponents' lines
-// left open, lines built, room kept. Only the order of these values means anything.
+// How much better one move looks than another to the computer: lines completed, and then, on average
+// over where the new balloons may fall, the lines they complete, the opponents' lines left open, lines
+// built, room kept. Only the order of these values means anything.
 int computer_move_value(const Game& g, const ComputerMove& move);
 
 // Every move of CurrentPlayer's colour to a free cell it has a free path to, in board order.
