@@ -29,6 +29,11 @@ constexpr int MaxConnections = 20000;
 // Descriptors kept back for everything but connections: the database, logs, mail, the spare each loop
 // keeps, the loops' own. The file caches take their eighth each on top (public_file_cache.cpp).
 constexpr int ReservedDescriptors = 64;
+// One Argon2id check takes about 90 ms of a core here, and two run at once: 16 waiting are done in
+// under a second, so an honest check never waits longer than that behind a flood; past them a request
+// is refused at once. One client may hold only a few of those places.
+constexpr size_t MaxAccountsWaiting = 16;
+constexpr size_t MaxAccountsWaitingPerClient = 4;
 
 // Every connection and every cached file holds a descriptor; the usual soft limit of 1024 is too few.
 // The connection cap: whatever the limit, connections never take the descriptors the rest needs.
@@ -95,7 +100,7 @@ int run_server(const Options& options)
     // Uploads and chat lines hardly wait for the disk, so a thread per core keeps them going; more only
     // contend for the same locks. Password hashing runs two at a time (password_hash.cpp).
     WorkerPool writers(options.threads > 0 ? options.threads : std::max(2, cores));
-    WorkerPool accounts(2);
+    WorkerPool accounts(2, MaxAccountsWaiting, MaxAccountsWaitingPerClient);
     if (!services.open(options,
                        [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
         return 1;

@@ -32,13 +32,17 @@ QString usage_text()
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
         "                       [--mail-from ADDRESS] [--threads N] [--rated-one-limit N]\n"
+        "                       [--password-backoff SECONDS]\n"
         "       trevonia-server accounts add LOGIN PASSWORD POINTS [--data DIR]\n"
         "       trevonia-server accounts show LOGIN [--data DIR]\n"
         "       trevonia-server accounts set-points LOGIN POINTS [--data DIR]\n"
+        "       trevonia-server accounts unbind PLAYERCODE [--data DIR]\n"
         "Defaults: --listen 127.0.0.1:8470 --data ./server-data, mail into DIR/mail/new/ of the data "
         "folder,\n"
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
-        "--threads N: threads writing uploads and chat lines (default: one per core).\n");
+        "--threads N: threads writing uploads and chat lines (default: one per core).\n"
+        "--password-backoff SECONDS: after 5 wrong passwords for a login, or 20 from an address, no\n"
+        "password is checked for this long (default 2), doubled with every further failure, at most 60.\n");
 }
 
 std::optional<Options> parse_options(const QStringList& args, QString* error)
@@ -50,10 +54,11 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             options.command.append(arg);
             continue;
         }
-        static const QStringList known = {QStringLiteral("--listen"),         QStringLiteral("--data"),
-                                          QStringLiteral("--mail-dir"),       QStringLiteral("--smtp"),
-                                          QStringLiteral("--mail-from"),      QStringLiteral("--threads"),
-                                          QStringLiteral("--rated-one-limit")};
+        static const QStringList known = {
+            QStringLiteral("--listen"),          QStringLiteral("--data"),
+            QStringLiteral("--mail-dir"),        QStringLiteral("--smtp"),
+            QStringLiteral("--mail-from"),       QStringLiteral("--threads"),
+            QStringLiteral("--rated-one-limit"), QStringLiteral("--password-backoff")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -78,6 +83,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             ok = parse_count(value, 2, options.threads);
         else if (arg == QStringLiteral("--rated-one-limit"))
             ok = parse_count(value, 0, options.monthlyRatedOneGames);
+        else if (arg == QStringLiteral("--password-backoff"))
+            ok = parse_count(value, 1, options.passwordBackoff) && options.passwordBackoff <= 60;
         else {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;

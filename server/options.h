@@ -15,7 +15,8 @@ struct Options {
     QString mailFrom = QStringLiteral("trevonia@localhost");
     int threads = 0; // for uploads and chat lines; 0: one per core
     int monthlyRatedOneGames = 30;
-    QStringList command; // "accounts", its verb and arguments
+    int passwordBackoff = 2; // seconds without password checks after the free wrong ones, then doubled
+    QStringList command;     // "accounts", its verb and arguments
 };
 
 // Empty (with a message in `error`) for a command line that makes no sense.

@@ -40,20 +40,4 @@ bool password_matches(const std::string& hash, const QString& password)
     return crypto_pwhash_str_verify(hash.c_str(), bytes.constData(), size_t(bytes.size())) == 0;
 }
 
-QString new_token()
-{
-    unsigned char random[16];
-    randombytes_buf(random, sizeof random);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex().toUpper());
-}
-
-bool same_secret(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    if (x.size() != y.size() || x.isEmpty()) return false;
-    return sodium_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
-}
-
 } // namespace trevonia::server

@@ -51,7 +51,10 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
         return false;
     }
     states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, std::move(defer));
-    accounts = std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames});
+    BackoffLimits backoff;
+    backoff.first = std::chrono::seconds(options.passwordBackoff);
+    accounts =
+        std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames}, backoff);
     return true;
 }
 
