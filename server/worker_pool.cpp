@@ -2,8 +2,8 @@
 
 namespace trevonia::server {
 
-WorkerPool::WorkerPool(int threads, size_t maxWaiting, size_t maxWaitingPerKey)
-    : maxWaiting_(maxWaiting), maxWaitingPerKey_(maxWaitingPerKey)
+WorkerPool::WorkerPool(int threads, Bound maxWaiting, size_t maxWaitingPerKey)
+    : maxWaiting_(std::move(maxWaiting)), maxWaitingPerKey_(maxWaitingPerKey)
 {
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { run(); });
@@ -20,7 +20,7 @@ WorkerPool::Offer WorkerPool::offer(Job job, const std::string& key)
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return Offer::Stopping;
-        if (maxWaiting_ > 0 && jobs_.size() >= maxWaiting_) return Offer::Full;
+        if (maxWaiting_ && jobs_.size() >= maxWaiting_()) return Offer::Full;
         if (maxWaitingPerKey_ > 0) {
             size_t& mine = waitingPerKey_[key];
             if (mine >= maxWaitingPerKey_) return Offer::Full;

@@ -16,9 +16,12 @@ class WorkerPool {
 public:
     using Job = std::function<void()>;
     enum class Offer { Queued, Full, Stopping };
+    // How many jobs may wait for a thread now.
+    using Bound = std::function<size_t()>;
 
-    // `maxWaiting` jobs at most wait for a thread, `maxWaitingPerKey` of them with one key; 0: no bound.
-    explicit WorkerPool(int threads, size_t maxWaiting = 0, size_t maxWaitingPerKey = 0);
+    // At most `maxWaiting()` jobs wait for a thread, `maxWaitingPerKey` of them with one key; an empty
+    // bound or 0: no bound.
+    explicit WorkerPool(int threads, Bound maxWaiting = {}, size_t maxWaitingPerKey = 0);
     ~WorkerPool(); // stop()
 
     // False once the pool is stopping or full; the job is not run then.
@@ -35,7 +38,7 @@ private:
     };
     void run();
 
-    const size_t maxWaiting_;
+    const Bound maxWaiting_;
     const size_t maxWaitingPerKey_;
     std::mutex mutex_;
     std::condition_variable wake_;

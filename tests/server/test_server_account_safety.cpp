@@ -25,6 +25,20 @@ const QStringList Logins = {QStringLiteral("ivan"),   QStringLiteral("mallory"),
                             QStringLiteral("petro"),  QStringLiteral("guess1"),  QStringLiteral("guess2"),
                             QStringLiteral("guess3"), QStringLiteral("flood"),   QStringLiteral("honest")};
 
+// A check, charge or award of a two-player rated game that names no game.
+AccountRequest ask(AccountOp op, const QString& player, int points, const QString& login,
+                   const QString& password)
+{
+    AccountRequest request;
+    request.gameType = 8;
+    request.operation = op;
+    request.playerCode = player;
+    request.points = points;
+    request.login = login;
+    request.password = password;
+    return request;
+}
+
 QByteArray account_target(const AccountRequest& request)
 {
     return "/vembo/account.php?Code=" + code_escaped(build_account_request(request));
@@ -171,7 +185,7 @@ void ServerAccountSafety::file_holds_no_secret()
     QFETCH(QString, password);
     QFETCH(QString, word);
     const Sent sent =
-        send({8, AccountOp(op), QStringLiteral("IVAN0001"), points, QStringLiteral("ivan"), password});
+        send(ask(AccountOp(op), QStringLiteral("IVAN0001"), points, QStringLiteral("ivan"), password));
     QCOMPARE(sent.status, 200);
     const QString answered = sent.parsed().reply;
     QVERIFY(!answered.isEmpty());
@@ -184,8 +198,8 @@ void ServerAccountSafety::old_token_spends_nothing()
 {
     const int before = points_of(QStringLiteral("ivan"));
     for (AccountOp op : {AccountOp::Check, AccountOp::Charge}) {
-        const Sent sent = send({8, op, QStringLiteral("IVAN0001"), op == AccountOp::Charge ? 5 : 0,
-                                QStringLiteral("ivan"), OldToken});
+        const Sent sent = send(ask(op, QStringLiteral("IVAN0001"), op == AccountOp::Charge ? 5 : 0,
+                                   QStringLiteral("ivan"), OldToken));
         QCOMPARE(sent.parsed().reply, reply::PasswordNotCoincide);
     }
     QCOMPARE(points_of(QStringLiteral("ivan")), before);
@@ -217,12 +231,12 @@ void ServerAccountSafety::bound_code_keeps_its_file()
     QFETCH(QString, password);
     const QString victim = QStringLiteral("VICTIM01");
     // The first sign-in binds the code to ivan.
-    const Sent first = send({8, AccountOp::Check, victim, 0, QStringLiteral("ivan"), Password});
+    const Sent first = send(ask(AccountOp::Check, victim, 0, QStringLiteral("ivan"), Password));
     QCOMPARE(first.parsed().reply, reply::ScoreOk);
     const int ivanPoints = points_of(QStringLiteral("ivan"));
     const int otherPoints = points_of(login);
 
-    const Sent stranger = send({8, AccountOp(op), victim, points, login, password});
+    const Sent stranger = send(ask(AccountOp(op), victim, points, login, password));
     QVERIFY2(stranger.status >= 400, qPrintable(QString::number(stranger.status)));
     QCOMPARE(stranger.file, first.file);
     QCOMPARE(points_of(QStringLiteral("ivan")), ivanPoints);
@@ -232,28 +246,28 @@ void ServerAccountSafety::bound_code_keeps_its_file()
 void ServerAccountSafety::owner_still_hears_of_a_mistyped_password()
 {
     const QString code = QStringLiteral("OWNER001");
-    QCOMPARE(send({8, AccountOp::Check, code, 0, QStringLiteral("ivan"), Password}).parsed().reply,
+    QCOMPARE(send(ask(AccountOp::Check, code, 0, QStringLiteral("ivan"), Password)).parsed().reply,
              reply::ScoreOk);
     const Sent typo =
-        send({8, AccountOp::Check, code, 0, QStringLiteral("ivan"), QStringLiteral("Мій пароль")});
+        send(ask(AccountOp::Check, code, 0, QStringLiteral("ivan"), QStringLiteral("Мій пароль")));
     QCOMPARE(typo.status, 200);
     QCOMPARE(typo.parsed().login, QStringLiteral("ivan"));
     QCOMPARE(typo.parsed().reply, reply::PasswordNotCoincide);
-    QCOMPARE(send({8, AccountOp::Check, code, 0, QStringLiteral("ivan"), Password}).parsed().reply,
+    QCOMPARE(send(ask(AccountOp::Check, code, 0, QStringLiteral("ivan"), Password)).parsed().reply,
              reply::ScoreOk);
 }
 
 void ServerAccountSafety::operator_frees_a_code()
 {
     const QString code = QStringLiteral("UNBIND01");
-    QCOMPARE(send({8, AccountOp::Check, code, 0, QStringLiteral("ivan"), Password}).status, 200);
-    QCOMPARE(send({8, AccountOp::Check, code, 0, QStringLiteral("mallory"), Password}).status, 403);
+    QCOMPARE(send(ask(AccountOp::Check, code, 0, QStringLiteral("ivan"), Password)).status, 200);
+    QCOMPARE(send(ask(AccountOp::Check, code, 0, QStringLiteral("mallory"), Password)).status, 403);
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("unbind"), code}).exitCode, 0);
-    const Sent next = send({8, AccountOp::Check, code, 0, QStringLiteral("mallory"), Password});
+    const Sent next = send(ask(AccountOp::Check, code, 0, QStringLiteral("mallory"), Password));
     QCOMPARE(next.status, 200);
     QCOMPARE(next.parsed().login, QStringLiteral("mallory"));
     QCOMPARE(next.parsed().reply, reply::ScoreOk);
-    QCOMPARE(send({8, AccountOp::Check, code, 0, QStringLiteral("ivan"), Password}).status, 403);
+    QCOMPARE(send(ask(AccountOp::Check, code, 0, QStringLiteral("ivan"), Password)).status, 403);
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("unbind"), QStringLiteral("NOBODY01")}).exitCode, 1);
 }
 
@@ -288,7 +302,7 @@ void ServerAccountSafety::wrong_passwords_back_off()
     for (const Step& step : steps) {
         const QString code = step.login.toUpper().leftJustified(8, QLatin1Char('0'));
         for (int i = 0; i < step.times; ++i) {
-            const Sent sent = send({8, AccountOp::Check, code, 0, step.login, step.password}, step.address);
+            const Sent sent = send(ask(AccountOp::Check, code, 0, step.login, step.password), step.address);
             const QString where =
                 step.login + QLatin1Char(' ') + step.address + QLatin1Char(' ') + QString::number(i);
             QVERIFY2(sent.status == step.status,
@@ -303,8 +317,8 @@ void ServerAccountSafety::wrong_passwords_back_off()
 void ServerAccountSafety::flood_is_refused_at_once()
 {
     // Every flood request asks for a full password check, from one address, all at once.
-    const QByteArray flood = request_bytes(account_target({8, AccountOp::Check, QStringLiteral("FLOOD001"), 0,
-                                                           QStringLiteral("flood"), Password}),
+    const QByteArray flood = request_bytes(account_target(ask(AccountOp::Check, QStringLiteral("FLOOD001"), 0,
+                                                              QStringLiteral("flood"), Password)),
                                            QStringLiteral("203.0.113.9"));
     constexpr int Floods = 48;
     QList<int> sockets;
@@ -318,7 +332,7 @@ void ServerAccountSafety::flood_is_refused_at_once()
 
     // An honest check from elsewhere, sent while the flood is being worked on, is answered in full.
     const Sent honest =
-        send({8, AccountOp::Check, QStringLiteral("HONEST01"), 0, QStringLiteral("honest"), Password},
+        send(ask(AccountOp::Check, QStringLiteral("HONEST01"), 0, QStringLiteral("honest"), Password),
              QStringLiteral("198.51.100.77"));
     QCOMPARE(honest.status, 200);
     QCOMPARE(honest.parsed().reply, reply::ScoreOk);
