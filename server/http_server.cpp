@@ -31,8 +31,8 @@ constexpr int MaxConnections = 20000;
 // keeps, the loops' own. The file caches take their eighth each on top (public_file_cache.cpp).
 constexpr int ReservedDescriptors = 64;
 // Account requests hash passwords two at a time. Those waiting for them are as many as get done within
-// about a second at the pace hashes take now (one Argon2id check takes about 90 ms of an idle core
-// here: 19 waiting), so that an honest check never waits much longer behind a flood; past them a
+// about a second at the pace hashes take now (one Argon2id check takes about 70 ms on an idle core
+// here: 25 waiting), so that an honest check never waits much longer behind a flood; past them a
 // request is refused at once. One client holds at most two places, and a few are always left for the
 // others, however slow the machine.
 constexpr int AccountThreads = 2;

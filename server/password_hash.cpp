@@ -11,7 +11,7 @@ namespace {
 std::counting_semaphore<2> hashing(2);
 
 // About what one takes on an idle core of the machine this was written on, until measured here.
-std::atomic<qint64> recentMicros{90000};
+std::atomic<qint64> recentMicros{70000};
 
 // Holds one of the places, and notes how long the hash in it took.
 struct HashSlot {
