@@ -34,8 +34,9 @@ QString op_name(AccountOp op)
 
 } // namespace
 
-AccountService::AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules)
-    : folder_(folder), db_(db), rules_(rules)
+AccountService::AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules,
+                               BackoffLimits backoff)
+    : folder_(folder), db_(db), rules_(rules), backoff_(backoff)
 {
 }
 
@@ -44,12 +45,11 @@ int AccountService::fee(int gameType)
     return game_type(gameType).fee;
 }
 
-bool AccountService::write_reply(const QString& playerCode, const QString& login, const QString& secret,
-                                 const QString& word)
+bool AccountService::write_reply(const QString& playerCode, const QString& login, const QString& word)
 {
     const QString path =
         folder_.file(QStringLiteral("vembo/accounts/") + playerCode + QStringLiteral(".account"));
-    if (write_atomically(path, to1251(build_account_file({login, secret, word})))) return true;
+    if (write_atomically(path, to1251(build_account_file({login, QString(), word})))) return true;
     // The client reads its answer from this file: the word of an earlier request must not stand in
     // for the one that could not be written.
     log_line(QStringLiteral("account: cannot write the account file of %1").arg(playerCode));
@@ -72,26 +72,41 @@ Reply AccountService::handle(const QString& code, const QString& client)
                              .arg(player, request->login);
 
     // Answered in the file; the request itself fails when the file could not be written.
-    auto answer = [&](const QString& login, const QString& secret, const QString& word, const QString& why) {
-        if (!write_reply(player, login, secret, word)) {
+    auto answer = [&](const QString& login, const QString& word, const QString& why, int status = 200) {
+        if (!write_reply(player, login, word)) {
             log_line(what + QStringLiteral(": ") + why + QStringLiteral(", not answered"));
             return error_page(500, "Не вдалося записати відповідь.");
         }
         log_line(what + QStringLiteral(": ") + why);
-        return done_reply();
+        return status == 200 ? done_reply() : error_page(status, "Забагато невдалих спроб.");
     };
 
     // One operation per player at a time, so the file always answers the latest request.
     std::lock_guard lock(playerLocks_.lock_for(player));
+    // A bound code's file belongs to its login: a request naming another login writes nothing, so no
+    // one can wipe or overwrite another player's file. The file cannot say why, so the stranger reads
+    // whatever stood there; the HTTP status does say it.
+    const std::optional<QString> bound = db_.bound_login(player);
+    if (bound && *bound != request->login) {
+        log_line(what + QStringLiteral(": the player code belongs to another login, not answered"));
+        return error_page(403, "Цей код гравця належить іншому акаунту.");
+    }
     const std::optional<Account> account = db_.find(request->login);
-    if (!account)
-        return answer(request->login, QString(), reply::LoginNotExist, QStringLiteral("no such login"));
-    // The public file holds the token in place of the password, so a client that learnt its
-    // credentials from there sends the token.
-    const bool byToken = same_secret(request->password, account->token);
-    if (!byToken && !password_matches(account->hash, request->password))
-        return answer(account->login, QString(), reply::PasswordNotCoincide,
-                      QStringLiteral("wrong password"));
+    if (!account) return answer(request->login, reply::LoginNotExist, QStringLiteral("no such login"));
+    // While guesses are being slowed down the password is not checked at all. "Unknow" rather than
+    // leaving the last word: the player is told the check could not be made and to try again, and
+    // an earlier "Score Ok" is never read as this answer. Only the login asked stands in the file.
+    const PasswordBackoff::Clock::time_point now = PasswordBackoff::Clock::now();
+    if (backoff_.wait(account->login, client, now) > PasswordBackoff::Clock::duration::zero())
+        return answer(account->login, reply::Unknow, QStringLiteral("too many wrong passwords, not checked"),
+                      429);
+    if (!password_matches(account->hash, request->password)) {
+        backoff_.failed(account->login, client, now);
+        return answer(account->login, reply::PasswordNotCoincide, QStringLiteral("wrong password"));
+    }
+    backoff_.succeeded(account->login);
+    if (!bound && !db_.bind_player(player, account->id))
+        return answer(account->login, reply::Unknow, QStringLiteral("cannot bind the player code"));
 
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
     QString word;
@@ -133,7 +148,7 @@ Reply AccountService::handle(const QString& code, const QString& client)
         word = reply::ScoreOk;
         break;
     }
-    return answer(account->login, account->token, word, word);
+    return answer(account->login, word, word);
 }
 
 } // namespace trevonia::server

@@ -3,6 +3,7 @@
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
 #include "server/key_locks.h"
+#include "server/password_backoff.h"
 #include "server/reply.h"
 
 namespace trevonia::server {
@@ -14,7 +15,7 @@ struct AccountRules {
 
 class AccountService {
 public:
-    AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules);
+    AccountService(const DataFolder& folder, AccountsDb& db, AccountRules rules, BackoffLimits backoff = {});
     // `client` is the sender's address.
     Reply handle(const QString& code, const QString& client);
 
@@ -22,13 +23,14 @@ private:
     // Charges the game types take for a seat's first move.
     static int fee(int gameType);
     // False when the disk refused; the file is then gone rather than left with an earlier answer.
-    bool write_reply(const QString& playerCode, const QString& login, const QString& secret,
-                     const QString& word);
+    // The file is public: its password field stays empty.
+    bool write_reply(const QString& playerCode, const QString& login, const QString& word);
 
     const DataFolder& folder_;
     AccountsDb& db_;
     AccountRules rules_;
     KeyLocks playerLocks_;
+    PasswordBackoff backoff_;
 };
 
 } // namespace trevonia::server

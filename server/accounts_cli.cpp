@@ -44,7 +44,8 @@ int run_accounts_command(const Options& options)
     const QString verb = cmd.value(1);
     const bool shapeOk = (verb == QStringLiteral("add") && cmd.size() == 5) ||
                          (verb == QStringLiteral("show") && cmd.size() == 3) ||
-                         (verb == QStringLiteral("set-points") && cmd.size() == 4);
+                         (verb == QStringLiteral("set-points") && cmd.size() == 4) ||
+                         (verb == QStringLiteral("unbind") && cmd.size() == 3);
     if (!shapeOk) {
         say(stderr, usage_text());
         return 2;
@@ -57,6 +58,17 @@ int run_accounts_command(const Options& options)
     if (!folder.prepare_private() || !init_sodium() || !db.open(folder.database_path())) {
         say(stderr, QStringLiteral("cannot open the account database in %1").arg(folder.root()));
         return 1;
+    }
+    if (verb == QStringLiteral("unbind")) {
+        // For a player whose code someone else signed in with first.
+        const QString player = login;
+        if (!db.unbind_player(player)) {
+            say(stderr, QStringLiteral("player code %1 belongs to no login").arg(player));
+            return 1;
+        }
+        say(stdout,
+            QStringLiteral("player code %1 is free for the next login that signs in with it").arg(player));
+        return 0;
     }
     int points = 0;
     if (verb == QStringLiteral("add")) {
@@ -74,7 +86,7 @@ int run_accounts_command(const Options& options)
             say(stderr, QStringLiteral("could not hash the password"));
             return 1;
         }
-        switch (db.add_account(login, hash, new_token(), points)) {
+        switch (db.add_account(login, hash, QString(), points)) {
         case AddResult::Added:
             say(stdout, QStringLiteral("added %1 with %2 points").arg(login).arg(points));
             return 0;

@@ -26,6 +26,12 @@ CREATE TABLE IF NOT EXISTS known_results(
   claimed INTEGER NOT NULL DEFAULT 0);
 )";
 
+// A player code answers in one public file: it belongs to the login that first signed in with it.
+const char BindingSchema[] = R"(
+CREATE TABLE IF NOT EXISTS player_logins(
+  player_code TEXT PRIMARY KEY, account_id INTEGER NOT NULL, bound_at TEXT NOT NULL);
+)";
+
 // A prepared statement that finalises itself.
 class Statement {
 public:
@@ -122,7 +128,7 @@ bool AccountsDb::open(const QString& path)
     // The command line tool may change points while the server runs.
     sqlite3_busy_timeout(db_, 10000);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return exec("PRAGMA journal_mode=WAL") && exec(Schema);
+    return exec("PRAGMA journal_mode=WAL") && exec(Schema) && exec(BindingSchema);
 }
 
 AddResult AccountsDb::add_account(const QString& login, const std::string& hash, const QString& token,
@@ -232,6 +238,37 @@ bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType
     credit.bind(1, accountId).bind(2, amount);
     if (used.step() != SQLITE_DONE || credit.step() != SQLITE_DONE) return false;
     return transaction.commit();
+}
+
+} // namespace trevonia::server
+
+namespace trevonia::server {
+
+std::optional<QString> AccountsDb::bound_login(const QString& playerCode)
+{
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT accounts.login FROM player_logins JOIN accounts "
+                          "ON accounts.id = player_logins.account_id WHERE player_code = ?1");
+    select.bind(1, playerCode);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return select.text(0);
+}
+
+bool AccountsDb::bind_player(const QString& playerCode, qint64 accountId)
+{
+    std::lock_guard lock(mutex_);
+    Statement insert(db_, "INSERT OR IGNORE INTO player_logins(player_code, account_id, bound_at) "
+                          "VALUES(?1, ?2, ?3)");
+    insert.bind(1, playerCode).bind(2, accountId).bind(3, now_text());
+    return insert.step() == SQLITE_DONE;
+}
+
+bool AccountsDb::unbind_player(const QString& playerCode)
+{
+    std::lock_guard lock(mutex_);
+    Statement remove(db_, "DELETE FROM player_logins WHERE player_code = ?1");
+    remove.bind(1, playerCode);
+    return remove.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
 } // namespace trevonia::server

@@ -1,6 +1,6 @@
 #pragma once
-// Private account data in SQLite: logins, password hashes, tokens, points, monthly counters, the
-// charges made and the results that earn an award.
+// Private account data in SQLite: logins, password hashes, points, monthly counters, the charges made,
+// the results that earn an award and which login each player code belongs to.
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -14,7 +14,7 @@ struct Account {
     qint64 id = 0;
     QString login;
     std::string hash;
-    QString token;
+    QString token; // no longer a credential; kept so that older databases open unchanged
     int points = 0;
 };
 
@@ -46,6 +46,13 @@ public:
     // place worth exactly `amount`, for types 8 and 9 at most the game's award; each needs an unawarded
     // charge of this account for that player and type, and uses it up.
     bool award(qint64 accountId, const QString& playerCode, int gameType, int amount);
+
+    // The login a player code was first signed in with; none before that.
+    std::optional<QString> bound_login(const QString& playerCode);
+    // Binds the code to the account unless it is bound already; false when that cannot be written.
+    bool bind_player(const QString& playerCode, qint64 accountId);
+    // False when the code was bound to no login.
+    bool unbind_player(const QString& playerCode);
 
 private:
     bool exec(const char* sql);

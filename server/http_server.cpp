@@ -5,6 +5,7 @@
 #include "server/game_expiry.h"
 #include "server/listener.h"
 #include "server/log.h"
+#include "server/password_hash.h"
 #include "server/services.h"
 #include "server/worker_pool.h"
 
@@ -30,6 +31,20 @@ constexpr int MaxConnections = 20000;
 // Descriptors kept back for everything but connections: the database, logs, mail, the spare each loop
 // keeps, the loops' own. The file caches take their eighth each on top (public_file_cache.cpp).
 constexpr int ReservedDescriptors = 64;
+// Account requests hash passwords two at a time. Those waiting for them are as many as get done within
+// about a second at the pace hashes take now (one Argon2id check takes about 70 ms on an idle core
+// here: 25 waiting), so that an honest check never waits much longer behind a flood; past them a
+// request is refused at once. One client holds at most two places, and a few are always left for the
+// others, however slow the machine.
+constexpr int AccountThreads = 2;
+constexpr size_t MaxAccountsWaitingPerClient = 2;
+size_t accounts_waiting_bound()
+{
+    const double hash = std::max<double>(1, double(recent_hash_time().count())) / 1e6;
+    // The last of them starts once the ones running and those ahead of it are done, then takes its own.
+    const double fits = AccountThreads * (1.0 / hash - 1.0) - 1.0;
+    return size_t(std::clamp(fits, 4.0, 32.0));
+}
 
 // Every connection and every cached file holds a descriptor; the usual soft limit of 1024 is too few.
 // The connection cap: whatever the limit, connections never take the descriptors the rest needs.
@@ -98,7 +113,7 @@ int run_server(const Options& options)
     // Uploads and chat lines hardly wait for the disk, so a thread per core keeps them going; more only
     // contend for the same locks. Password hashing runs two at a time (password_hash.cpp).
     WorkerPool writers(options.threads > 0 ? options.threads : std::max(2, cores));
-    WorkerPool accounts(2);
+    WorkerPool accounts(AccountThreads, accounts_waiting_bound, MaxAccountsWaitingPerClient);
     if (!services.open(options,
                        [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
         return 1;

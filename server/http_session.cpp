@@ -250,16 +250,22 @@ void Session::serve_from_worker(Service service, std::string target, std::string
     working_ = true;
     WorkerPool& pool = service == Service::Account ? front_.accounts() : front_.writers();
     Services& services = front_.services();
-    const bool queued = pool.submit([self = shared_from_this(), &services, service,
-                                     target = std::move(target), client = QString::fromStdString(client)] {
-        handle_service(services, service, target, client, [self](const Reply& reply) {
-            net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
-        });
-    });
-    if (!queued) {
+    // The account threads' queue is bounded, for each client too: a flood is refused at once rather
+    // than queued ahead of an honest password check.
+    const std::string key = client;
+    const WorkerPool::Offer taken = pool.offer(
+        [self = shared_from_this(), &services, service, target = std::move(target),
+         client = QString::fromStdString(client)] {
+            handle_service(services, service, target, client, [self](const Reply& reply) {
+                net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
+            });
+        },
+        key);
+    if (taken != WorkerPool::Offer::Queued) {
         static const Answer stopping = error_answer(503, "Сервер зупиняється.");
+        static const Answer busy = error_answer(503, "Сервер перевантажено, спробуйте пізніше.");
         working_ = false;
-        queue(stopping);
+        queue(taken == WorkerPool::Offer::Full ? busy : stopping);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// One line per event on stderr. Callers never pass a password, a token or a whole account request.
+// One line per event on stderr. Callers never pass a password or a whole account request.
 #include <QString>
 
 namespace trevonia::server {

@@ -35,10 +35,11 @@ QString usage_text()
     return QStringLiteral(
         "usage: trevonia-server [--listen HOST:PORT] [--data DIR] [--mail-dir DIR] [--smtp URL]\n"
         "                       [--mail-from ADDRESS] [--mail-limit N] [--threads N] [--rated-one-limit N]\n"
-        "                       [--expire-days N] [--new-per-hour N]\n"
+        "                       [--expire-days N] [--new-per-hour N] [--password-backoff SECONDS]\n"
         "       trevonia-server accounts add LOGIN PASSWORD POINTS [--data DIR]\n"
         "       trevonia-server accounts show LOGIN [--data DIR]\n"
         "       trevonia-server accounts set-points LOGIN POINTS [--data DIR]\n"
+        "       trevonia-server accounts unbind PLAYERCODE [--data DIR]\n"
         "Defaults: --listen 127.0.0.1:8470 --data ./server-data, mail into DIR/mail/new/ of the data "
         "folder,\n"
         "30 one-player rated games per account and month. A port of 0 takes any free port.\n"
@@ -49,7 +50,10 @@ QString usage_text()
         "--expire-days N: remove the state files and chat pages of games untouched for N days, at start\n"
         "  and every hour (default 90; 0: never). Records tables and account files stay.\n"
         "--new-per-hour N: new games and new chat pages each client address may start an hour, each\n"
-        "  (default 50; 0: no bound). Games it has keep their updates.\n");
+        "  (default 50; 0: no bound). Games it has keep their updates.\n"
+
+        "--password-backoff SECONDS: after 5 wrong passwords for a login, or 20 from an address, no\n"
+        "password is checked for this long (default 2), doubled with every further failure, at most 60.\n");
 }
 
 std::optional<Options> parse_options(const QStringList& args, QString* error)
@@ -66,7 +70,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             QStringLiteral("--mail-dir"),        QStringLiteral("--smtp"),
             QStringLiteral("--mail-from"),       QStringLiteral("--threads"),
             QStringLiteral("--rated-one-limit"), QStringLiteral("--mail-limit"),
-            QStringLiteral("--expire-days"),     QStringLiteral("--new-per-hour")};
+            QStringLiteral("--expire-days"),     QStringLiteral("--new-per-hour"),
+            QStringLiteral("--password-backoff")};
         if (!known.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -97,6 +102,8 @@ std::optional<Options> parse_options(const QStringList& args, QString* error)
             ok = parse_count(value, 0, options.expireDays) && options.expireDays <= MaxExpireDays;
         else if (arg == QStringLiteral("--new-per-hour"))
             ok = parse_count(value, 0, options.newPerHour);
+        else if (arg == QStringLiteral("--password-backoff"))
+            ok = parse_count(value, 1, options.passwordBackoff) && options.passwordBackoff <= 60;
         else {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;

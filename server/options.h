@@ -16,9 +16,10 @@ struct Options {
     int mailLimit = 10; // invitation mails an hour for each player code and each client address
     int threads = 0;    // for uploads and chat lines; 0: one per core
     int monthlyRatedOneGames = 30;
-    int expireDays = 90; // games untouched this long are removed; 0: never
-    int newPerHour = 50; // new games and new chat pages one address may start an hour; 0: no bound
-    QStringList command; // "accounts", its verb and arguments
+    int expireDays = 90;     // games untouched this long are removed; 0: never
+    int newPerHour = 50;     // new games and new chat pages one address may start an hour; 0: no bound
+    int passwordBackoff = 2; // seconds without password checks after the free wrong ones, then doubled
+    QStringList command;     // "accounts", its verb and arguments
 };
 
 // Empty (with a message in `error`) for a command line that makes no sense.

@@ -1,5 +1,6 @@
 #include "server/password_hash.h"
 
+#include <atomic>
 #include <semaphore>
 #include <sodium.h>
 
@@ -9,9 +10,26 @@ namespace {
 // Each hash takes tens of megabytes: a burst of requests must not exhaust memory.
 std::counting_semaphore<2> hashing(2);
 
+// About what one takes on an idle core of the machine this was written on, until measured here.
+std::atomic<qint64> recentMicros{70000};
+
+// Holds one of the places, and notes how long the hash in it took.
 struct HashSlot {
-    HashSlot() { hashing.acquire(); }
-    ~HashSlot() { hashing.release(); }
+    HashSlot()
+    {
+        hashing.acquire();
+        start = std::chrono::steady_clock::now();
+    }
+    ~HashSlot()
+    {
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        // A running mean over the last few: quick to follow a machine that got busy, steady otherwise.
+        const qint64 before = recentMicros.load(std::memory_order_relaxed);
+        recentMicros.store((before * 3 + took.count()) / 4, std::memory_order_relaxed);
+        hashing.release();
+    }
+    std::chrono::steady_clock::time_point start;
 };
 } // namespace
 
@@ -32,28 +50,17 @@ std::string hash_password(const QString& password)
     return out;
 }
 
+std::chrono::microseconds recent_hash_time()
+{
+    return std::chrono::microseconds(recentMicros.load(std::memory_order_relaxed));
+}
+
 bool password_matches(const std::string& hash, const QString& password)
 {
     if (hash.empty()) return false;
     const QByteArray bytes = password.toUtf8();
     HashSlot slot;
     return crypto_pwhash_str_verify(hash.c_str(), bytes.constData(), size_t(bytes.size())) == 0;
-}
-
-QString new_token()
-{
-    unsigned char random[16];
-    randombytes_buf(random, sizeof random);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex().toUpper());
-}
-
-bool same_secret(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    if (x.size() != y.size() || x.isEmpty()) return false;
-    return sodium_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
 }
 
 } // namespace trevonia::server

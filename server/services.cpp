@@ -58,7 +58,10 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
     states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, options.mailLimit,
                                            std::move(defer));
     states->limit_new_games(quota);
-    accounts = std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames});
+    BackoffLimits backoff;
+    backoff.first = std::chrono::seconds(options.passwordBackoff);
+    accounts =
+        std::make_unique<AccountService>(folder, db, AccountRules{10, options.monthlyRatedOneGames}, backoff);
     return true;
 }
 

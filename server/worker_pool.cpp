@@ -2,7 +2,8 @@
 
 namespace trevonia::server {
 
-WorkerPool::WorkerPool(int threads)
+WorkerPool::WorkerPool(int threads, Bound maxWaiting, size_t maxWaitingPerKey)
+    : maxWaiting_(std::move(maxWaiting)), maxWaitingPerKey_(maxWaitingPerKey)
 {
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { run(); });
@@ -13,18 +14,24 @@ WorkerPool::~WorkerPool()
     stop();
 }
 
-bool WorkerPool::submit(Job job)
+WorkerPool::Offer WorkerPool::offer(Job job, const std::string& key)
 {
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        jobs_.push_back(std::move(job));
+        if (stopping_) return Offer::Stopping;
+        if (maxWaiting_ && jobs_.size() >= maxWaiting_()) return Offer::Full;
+        if (maxWaitingPerKey_ > 0) {
+            size_t& mine = waitingPerKey_[key];
+            if (mine >= maxWaitingPerKey_) return Offer::Full;
+            ++mine;
+        }
+        jobs_.push_back({std::move(job), key});
         // A busy thread takes the job on its next turn anyway: waking another would only cost a switch.
         wake = idle_ > 0;
     }
     if (wake) wake_.notify_one();
-    return true;
+    return Offer::Queued;
 }
 
 void WorkerPool::stop()
@@ -50,10 +57,14 @@ void WorkerPool::run()
             --idle_;
             continue;
         }
-        Job job = std::move(jobs_.front());
+        Waiting next = std::move(jobs_.front());
         jobs_.pop_front();
+        if (maxWaitingPerKey_ > 0) {
+            const auto mine = waitingPerKey_.find(next.key);
+            if (mine != waitingPerKey_.end() && --mine->second == 0) waitingPerKey_.erase(mine);
+        }
         lock.unlock();
-        job();
+        next.job();
         lock.lock();
     }
 }

@@ -1,5 +1,5 @@
-// Site accounts: the command line, every reply word, the token in place of the password, the monthly
-// limit and the check of awards against what the server knows.
+// Site accounts: the command line, every reply word, the monthly limit and the check of awards against
+// what the server knows.
 #include "server_harness.h"
 
 #include "game/text1251.h"
@@ -19,6 +19,12 @@ const QString Password = QStringLiteral("Таємний-пароль 7");
 const QString PoorPassword = QStringLiteral("bidnyi");
 const QString Player = QStringLiteral("PLAYER01");
 
+// Each login plays under a code of its own: a code belongs to the login that first signed in with it.
+QString player_of(const QString& login)
+{
+    return login == QStringLiteral("ivan") ? Player : login.toUpper().leftJustified(8, QLatin1Char('0'));
+}
+
 } // namespace
 
 class ServerAccounts : public QObject {
@@ -31,7 +37,6 @@ private slots:
     void command_line();
     void reply_words_data();
     void reply_words();
-    void token_stands_for_the_password();
     void charges_take_points_and_count_the_month();
     void awards_of_two_and_three_player_games();
     void awards_of_one_player_games_follow_the_records();
@@ -39,17 +44,17 @@ private slots:
 
 private:
     AccountFile request(int type, AccountOp op, int points, const QString& login, const QString& password,
-                        const QString& player = Player);
+                        const QString& player = {});
     int points_of(const QString& login);
 
     QTemporaryDir dir_;
     std::unique_ptr<ServerProcess> server_;
-    QString token_;
 };
 
 AccountFile ServerAccounts::request(int type, AccountOp op, int points, const QString& login,
-                                    const QString& password, const QString& player)
+                                    const QString& password, const QString& playerCode)
 {
+    const QString player = playerCode.isEmpty() ? player_of(login) : playerCode;
     const QString code = build_account_request({type, op, player, points, login, password});
     const HttpResult sent = server_->get("/vembo/account.php?Code=" + code_escaped(code));
     if (sent.status != 200) return AccountFile{QStringLiteral("HTTP %1").arg(sent.status), {}, {}};
@@ -87,8 +92,7 @@ void ServerAccounts::cleanupTestCase()
     // Everything the server logged over all the tests above.
     const QByteArray log = server_->log();
     QVERIFY(log.contains("account: check"));
-    QVERIFY(!token_.isEmpty());
-    for (const QString& secret : {Password, PoorPassword, token_}) {
+    for (const QString& secret : {Password, PoorPassword}) {
         QVERIFY2(!log.contains(secret.toUtf8()), qPrintable(secret));
         QVERIFY(!log.contains(code_escaped(secret)));
     }
@@ -146,18 +150,14 @@ void ServerAccounts::reply_words_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("word");
-    QTest::addColumn<bool>("tokenInFile");
-    QTest::newRow("enough points") << 8 << QStringLiteral("ivan") << Password << reply::ScoreOk << true;
+    QTest::newRow("enough points") << 8 << QStringLiteral("ivan") << Password << reply::ScoreOk;
     QTest::newRow("check from the account window")
-        << 1 << QStringLiteral("ivan") << Password << reply::ScoreOk << true;
-    QTest::newRow("under 10 points") << 9 << QStringLiteral("poor") << PoorPassword << reply::ScoreBad
-                                     << true;
+        << 1 << QStringLiteral("ivan") << Password << reply::ScoreOk;
+    QTest::newRow("under 10 points") << 9 << QStringLiteral("poor") << PoorPassword << reply::ScoreBad;
     QTest::newRow("wrong password") << 8 << QStringLiteral("ivan") << QStringLiteral("guess")
-                                    << reply::PasswordNotCoincide << false;
-    QTest::newRow("empty password") << 8 << QStringLiteral("ivan") << QString() << reply::PasswordNotCoincide
-                                    << false;
-    QTest::newRow("unknown login") << 8 << QStringLiteral("ghost") << Password << reply::LoginNotExist
-                                   << false;
+                                    << reply::PasswordNotCoincide;
+    QTest::newRow("empty password") << 8 << QStringLiteral("ivan") << QString() << reply::PasswordNotCoincide;
+    QTest::newRow("unknown login") << 8 << QStringLiteral("ghost") << Password << reply::LoginNotExist;
 }
 
 void ServerAccounts::reply_words()
@@ -166,33 +166,10 @@ void ServerAccounts::reply_words()
     QFETCH(QString, login);
     QFETCH(QString, password);
     QFETCH(QString, word);
-    QFETCH(bool, tokenInFile);
     const AccountFile file = request(type, AccountOp::Check, 0, login, password);
     QCOMPARE(file.reply, word);
     QCOMPARE(file.login, login);
-    // The public file never holds the password; a known account gets its token there.
-    QVERIFY(file.password != password || password.isEmpty());
-    QCOMPARE(file.password.size() == 32, tokenInFile);
-}
-
-void ServerAccounts::token_stands_for_the_password()
-{
-    const AccountFile first = request(7, AccountOp::Check, 0, QStringLiteral("ivan"), Password);
-    QCOMPARE(first.reply, reply::ScoreOk);
-    const QString token = first.password;
-    QCOMPARE(token.size(), 32);
-    // A client that learnt its credentials from the file sends them back as they are.
-    const AccountFile again = request(7, AccountOp::Check, 0, first.login, token);
-    QCOMPARE(again.reply, reply::ScoreOk);
-    QCOMPARE(again.password, token);
-    // Another account's token is no key to this one.
-    const QString poorToken = request(9, AccountOp::Check, 0, QStringLiteral("poor"), PoorPassword).password;
-    QCOMPARE(request(8, AccountOp::Check, 0, QStringLiteral("ivan"), poorToken).reply,
-             reply::PasswordNotCoincide);
-    QString wrong = token;
-    wrong[5] = wrong[5] == u'A' ? u'B' : u'A';
-    QCOMPARE(request(8, AccountOp::Check, 0, QStringLiteral("ivan"), wrong).reply,
-             reply::PasswordNotCoincide);
+    QCOMPARE(file.password, QString());
 }
 
 void ServerAccounts::charges_take_points_and_count_the_month()
@@ -280,10 +257,10 @@ void ServerAccounts::awards_of_one_player_games_follow_the_records()
     const QString player = QStringLiteral("SOLO0001");
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("200")}).exitCode,
              0);
-    auto finish = [&](int score) {
+    auto finish = [&](int score, const QString& code) {
         SampleState sample;
         sample.gameType = 7;
-        sample.gameCode = player;
+        sample.gameCode = code;
         sample.score1 = score;
         sample.gameState = 1;
         QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(sample))).status, 200);
@@ -293,7 +270,7 @@ void ServerAccounts::awards_of_one_player_games_follow_the_records()
 
     // A paid game that took place 1 is worth 100, once.
     QCOMPARE(request(7, AccountOp::Charge, 10, login, Password, player).reply, reply::ScoreOk);
-    finish(500);
+    finish(500, player);
     request(7, AccountOp::Award, 90, login, Password, player); // not the place it took
     QCOMPARE(points_of(login), 190);
     QCOMPARE(request(7, AccountOp::Award, 100, login, Password, player).reply, reply::ScoreOk);
@@ -302,34 +279,34 @@ void ServerAccounts::awards_of_one_player_games_follow_the_records()
     QCOMPARE(points_of(login), 290);
 
     // Another account's game that lands below it, at place 2, is worth 90.
+    const QString soloPlayer = QStringLiteral("SOLO0002");
     QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("add"), QStringLiteral("solo"), QStringLiteral("s"),
                                         QStringLiteral("30")})
                  .exitCode,
              0);
-    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), player).reply,
+    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
              reply::ScoreOk);
-    finish(400);
-    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), player).reply,
+    finish(400, soloPlayer);
+    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
              reply::ScoreOk);
     QCOMPARE(points_of(QStringLiteral("solo")), 110);
 
     // A result without a records place earns nothing, and a reward needs the charge of this account.
-    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), player).reply,
+    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
              reply::ScoreOk);
-    request(7, AccountOp::Award, 10, QStringLiteral("solo"), QStringLiteral("s"), player);
+    request(7, AccountOp::Award, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer);
     QCOMPARE(points_of(QStringLiteral("solo")), 100);
-    finish(450); // place 2 again, 90 points for whoever paid for it
-    request(7, AccountOp::Award, 90, login, Password, player);
+    finish(450, soloPlayer); // place 2 again, 90 points for whoever paid for it
+    request(7, AccountOp::Award, 90, login, Password, soloPlayer);
     QCOMPARE(points_of(login), 290);
-    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), player).reply,
+    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
              reply::ScoreOk);
     QCOMPARE(points_of(QStringLiteral("solo")), 190);
 }
 
 void ServerAccounts::passwords_are_hashed()
 {
-    const QString token = request(8, AccountOp::Check, 0, QStringLiteral("ivan"), Password).password;
-    QCOMPARE(token.size(), 32);
+    QCOMPARE(request(8, AccountOp::Check, 0, QStringLiteral("ivan"), Password).reply, reply::ScoreOk);
     QByteArray database;
     for (const QString& name : QDir(dir_.filePath(QStringLiteral("private"))).entryList(QDir::Files)) {
         QFile file(dir_.filePath(QStringLiteral("private/") + name));
@@ -339,7 +316,6 @@ void ServerAccounts::passwords_are_hashed()
     QVERIFY(database.contains("$argon2id$"));
     QVERIFY(!database.contains(Password.toUtf8()));
     QVERIFY(!database.contains(PoorPassword.toUtf8()));
-    token_ = token;
 }
 
 QTEST_GUILESS_MAIN(ServerAccounts)

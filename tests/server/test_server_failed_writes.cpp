@@ -19,7 +19,6 @@ using namespace trevonia::test;
 namespace {
 
 const QString Password = QStringLiteral("Пароль-1");
-const QString Player = QStringLiteral("WRITE001");
 
 // While it lives, the server cannot make a file longer than `bytes`.
 class FileSizeLimit {
@@ -87,10 +86,14 @@ void ServerFailedWrites::account_answer_not_written_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("word");
-    QTest::newRow("checked") << QStringLiteral("ivan") << Password << reply::ScoreOk;
+    QTest::addColumn<QString>("player");
+    QTest::newRow("checked") << QStringLiteral("ivan") << Password << reply::ScoreOk
+                             << QStringLiteral("WRITE001");
     QTest::newRow("wrong password") << QStringLiteral("ivan") << QStringLiteral("ne-toi")
-                                    << reply::PasswordNotCoincide;
-    QTest::newRow("no such login") << QStringLiteral("nikhto") << Password << reply::LoginNotExist;
+                                    << reply::PasswordNotCoincide << QStringLiteral("WRITE001");
+    // A code of its own: WRITE001 belongs to ivan by now.
+    QTest::newRow("no such login") << QStringLiteral("nikhto") << Password << reply::LoginNotExist
+                                   << QStringLiteral("WRITE002");
 }
 
 void ServerFailedWrites::account_answer_not_written()
@@ -98,10 +101,11 @@ void ServerFailedWrites::account_answer_not_written()
     QFETCH(QString, login);
     QFETCH(QString, password);
     QFETCH(QString, word);
+    QFETCH(QString, player);
     const QByteArray target =
         "/vembo/account.php?Code=" +
-        code_escaped(build_account_request({8, AccountOp::Check, Player, 0, login, password}));
-    const QByteArray file = "/vembo/accounts/" + Player.toLatin1() + ".account";
+        code_escaped(build_account_request({8, AccountOp::Check, player, 0, login, password}));
+    const QByteArray file = "/vembo/accounts/" + player.toLatin1() + ".account";
     auto answered = [&] { return parse_account_file(from1251(server_->get(file).body)).reply; };
 
     QCOMPARE(server_->get(target).status, 200);
