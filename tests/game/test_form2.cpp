@@ -180,7 +180,7 @@ private slots:
             {items.records_vembo, "records_vembo", "vembo-гра! (один гравець)"},
             {items.game_pause, "game_pause", "Пауза"},
             {items.change_user, "change_user", "Змінити користувача"},
-            {items.account, "account", QStringLiteral("Дані акаунту з ") + SiteHost},
+            {items.account, "account", QStringLiteral("Дані акаунту з ") + SiteHost()},
             {items.end_game, "end_game", "Вийти"},
             {items.options_game, "options_game", "Опції"},
             {items.rules_game, "rules_game", "Правила гри"},
