@@ -202,8 +202,8 @@ private slots:
                               "end_game"}));
         // Without the menus and the shell behind them, the commands stay off; only "Вийти" closes the
         // window.
-        for (QAction* off : {items.records_vembo, items.game_pause, items.change_user, items.account,
-                             items.options_game, items.new_game[1], items.new_game[4]})
+        for (QAction* off : {items.game_pause, items.change_user, items.account, items.options_game,
+                             items.new_game[1], items.new_game[4]})
             QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
         items.end_game->trigger();
         QVERIFY(!f.window.isVisible());

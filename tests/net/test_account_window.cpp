@@ -33,13 +33,13 @@ struct Fixture {
         g.GameType = 8;
         game.show();
     }
-    // Types the login and password into the boxes as the player would.
+    // Clicks into each box and types into it; Cyrillic goes in as an input method would put it.
     void type_in(const QString& login, const QString& password)
     {
         QTest::mouseClick(window.form14()->Text1, Qt::LeftButton);
-        QTest::keyClicks(window.form14()->Text1, login);
+        window.form14()->Text1->insert(login);
         QTest::mouseClick(window.form14()->Text2, Qt::LeftButton);
-        QTest::keyClicks(window.form14()->Text2, password);
+        window.form14()->Text2->insert(password);
         window.form14()->Timer1_Timer();
     }
 
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(!w->Command1->isEnabled());
         f.type_in(QStringLiteral("taras"), QString());
         QVERIFY(!w->Command1->isEnabled());
-        QTest::keyClicks(w->Text2, QStringLiteral("пароль"));
+        w->Text2->insert(QStringLiteral("пароль"));
         QCOMPARE(w->Text2->displayText(), QStringLiteral("******"));
         // The timer's tick, not the typing, wakes the button.
         QTRY_VERIFY(w->Command1->isEnabled());
