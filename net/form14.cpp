@@ -20,7 +20,6 @@ AccountBox::AccountBox(QWidget* parent) : QLineEdit(parent)
 void AccountBox::mask()
 {
     masked_ = true;
-    setEchoMode(QLineEdit::Password);
     set_look(Qt::black);
 }
 
@@ -30,6 +29,12 @@ void AccountBox::set_look(const QColor& colour)
     setStyleSheet(
         QStringLiteral("color: %1;%2")
             .arg(colour.name(), masked_ ? QStringLiteral(" lineedit-password-character: 42;") : QString()));
+    // The box takes its mask character when the echo mode is set, from the style as it is then.
+    if (masked_) {
+        ensurePolished();
+        setEchoMode(QLineEdit::Normal);
+        setEchoMode(QLineEdit::Password);
+    }
 }
 
 void AccountBox::mousePressEvent(QMouseEvent* event)
