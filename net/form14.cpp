@@ -5,9 +5,24 @@
 #include "ui/twips.h"
 
 #include <QLabel>
+#include <QProxyStyle>
 #include <QTimer>
 
 namespace trevonia {
+
+namespace {
+
+class StarMask : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
 
 AccountBox::AccountBox(QWidget* parent) : QLineEdit(parent)
 {
@@ -19,22 +34,18 @@ AccountBox::AccountBox(QWidget* parent) : QLineEdit(parent)
 
 void AccountBox::mask()
 {
-    masked_ = true;
-    set_look(Qt::black);
+    // Every typed character shows as the plain star, whatever the style's own mask; the game's style
+    // stays underneath for everything else.
+    auto* stars = new StarMask;
+    stars->setParent(this);
+    setStyle(stars);
+    setEchoMode(QLineEdit::Password);
 }
 
 void AccountBox::set_look(const QColor& colour)
 {
-    // Over the theme's ink, for this box alone; the mask is the plain star, whatever the style's own.
-    setStyleSheet(
-        QStringLiteral("color: %1;%2")
-            .arg(colour.name(), masked_ ? QStringLiteral(" lineedit-password-character: 42;") : QString()));
-    // The box takes its mask character when the echo mode is set, from the style as it is then.
-    if (masked_) {
-        ensurePolished();
-        setEchoMode(QLineEdit::Normal);
-        setEchoMode(QLineEdit::Password);
-    }
+    // Over the theme's ink, for this box alone.
+    setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 void AccountBox::mousePressEvent(QMouseEvent* event)

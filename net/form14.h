@@ -24,7 +24,6 @@ protected:
 
 private:
     void set_look(const QColor& colour);
-    bool masked_ = false;
 };
 
 class Form14 : public NoteWindow {

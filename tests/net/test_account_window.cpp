@@ -8,7 +8,9 @@
 #include "net/form14.h"
 #include "net/url_encoding.h"
 #include "ui/lettering.h"
+#include "ui/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +62,8 @@ struct Fixture {
 class AccountWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // The game's own look: the password mask must hold under it.
+    void initTestCase() { apply_theme(*qApp); }
     void init() { qputenv("TREVONIA_SERVER", "http://127.0.0.1:8470/"); }
     void cleanup() { qunsetenv("TREVONIA_SERVER"); }
 

@@ -1,4 +1,5 @@
-// The "Нова гра" commands: when they ask, what No keeps, the other players' names, and the account check of rated games.
+// The "Нова гра" commands: when they ask, what No keeps, the other players' names, and the account check of
+// rated games.
 #include "../support/fake_dialogs.h"
 #include "../support/flow_fixture.h"
 #include "game/board.h"
