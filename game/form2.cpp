@@ -323,7 +323,7 @@ void Form2::build_menu()
         add_item(bar, records, "records_vembo", QStringLiteral("&vembo-гра! (один гравець)"));
     items_.game_pause = add_item(bar, game, "game_pause", QStringLiteral("П&ауза"));
     items_.change_user = add_item(bar, game, "change_user", QStringLiteral("&Змінити користувача"));
-    items_.account = add_item(bar, game, "account", QStringLiteral("&Дані акаунту з ") + SiteHost);
+    items_.account = add_item(bar, game, "account", QStringLiteral("&Дані акаунту з ") + SiteHost());
     items_.end_game = add_item(bar, game, "end_game", QStringLiteral("&Вийти"));
     // Without a shell around the window, "Вийти" at least closes it.
     items_.end_game->setEnabled(true);
@@ -343,8 +343,7 @@ void Form2::update_continue_items(const Game& g)
         bool group = false;
         for (int n = 0; n < 3; ++n) {
             const int type = kind * 3 + n + 1;
-            // Rated games come back with the site account.
-            const bool on = can[type] && !game_type(type).rated;
+            const bool on = can[type];
             items_.continue_game[type]->setEnabled(on);
             group = group || on;
         }

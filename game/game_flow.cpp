@@ -154,14 +154,17 @@ void GameFlow::click_cell(int index)
 
     // Each seat pays for its first move of a rated game.
     const QString fee = QStringLiteral("%1").arg(game_type(type).fee, 3, 10, QChar('0'));
+    // Kept at once: a game left before its first move ends, and continued, must not pay again.
     if (is_rated(type) && is_one_player(type) && g_.FeePaid1 == 0) {
         if (!net_.charge_fee(g_, fee)) return;
         g_.FeePaid1 = 1;
+        save();
     }
     if (is_rated(type) && is_multi_player(type) && g_.MySeat == g_.CurrentPlayer && g_.MySeat >= 1 &&
         g_.MySeat <= 3 && fee_of(g_, g_.MySeat) == 0) {
         if (!net_.charge_fee(g_, fee)) return;
         fee_of(g_, g_.MySeat) = 1;
+        save();
     }
 
     view_.layout_pass();

@@ -19,6 +19,9 @@ public:
     // nothing: the player has been told and sent back to the start window.
     virtual bool Read_Game_Internet(Game&) { return true; }
     virtual void Read_Game_Internet_Only(Game&) {}
+    // The site account's check before a new rated game of the type; true only when the server said
+    // "Score Ok". The player has been told why otherwise.
+    virtual bool check_account(Game&, int /*gameType*/) { return false; }
     // Charges a rated game's fee from the site account; true only when the server said "Score Ok".
     virtual bool charge_fee(Game&, const QString& /*points*/) { return false; }
     // Credits a rated game's award; the reply is not looked at.

@@ -1,6 +1,7 @@
 #pragma once
 // The game's fixed settings, in one place.
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 #include <chrono>
 
@@ -17,7 +18,12 @@ inline QString ServerBase()
 // A server transfer not finished by then is given up: a dead or silent server must not hold the game.
 inline constexpr std::chrono::milliseconds TransferTimeout{15000};
 
-inline const QString SiteHost = QStringLiteral("vembo.localhost");
+// The site the rated games' accounts live on: the server's own host, as the player sees it in the address.
+inline QString SiteHost()
+{
+    return QUrl(ServerBase()).host();
+}
+
 // The developers window writes to this address, with this subject, and links to the home page.
 inline const QString SupportMail = QStringLiteral("support@trevonia.localhost");
 inline const QString SupportSubject = QStringLiteral("Питання щодо гри Тревонія");

@@ -45,7 +45,11 @@ inline const QString ScoreBad = QStringLiteral("Score Bad");
 inline const QString LimitRepletion = QStringLiteral("Limit Repletion");
 inline const QString PasswordNotCoincide = QStringLiteral("Password Not Coincide");
 inline const QString LoginNotExist = QStringLiteral("Login Not Exist");
+inline const QString DoesNotExist = QStringLiteral("Does Not Exist");
 inline const QString Unknow = QStringLiteral("Unknow");
+// Not a word of the file: what a caller sets before an operation, so that it still stands when no
+// answer was read.
+inline const QString NotEnter = QStringLiteral("Not Enter");
 } // namespace reply
 
 } // namespace trevonia

@@ -40,6 +40,16 @@ bool on_board(int x, int y)
     return x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows;
 }
 
+int& fee_of(Game& g, int seat)
+{
+    return seat == 3 ? g.FeePaid3 : seat == 2 ? g.FeePaid2 : g.FeePaid1;
+}
+
+int& fee_of(Slot& s, int seat)
+{
+    return seat == 3 ? s.FeePaid3 : seat == 2 ? s.FeePaid2 : s.FeePaid1;
+}
+
 QString game_key(const Game& g)
 {
     return QString::number(g.GameType) + g.GameCode.left(8);
@@ -50,7 +60,7 @@ QString game_key(const Game& g)
 NetworkGame::NetworkGame(Game& g, HttpClient& http, GameStore& store, RandomSource& random, Dialogs& dialogs,
                          NetworkView& view, const Clock* clock)
     : g_(g), http_(http), store_(store), random_(random), dialogs_(dialogs), view_(view),
-      clock_(clock ? *clock : systemClock_)
+      clock_(clock ? *clock : systemClock_), account_(http, dialogs)
 {
 }
 
@@ -145,6 +155,9 @@ std::optional<Slot> NetworkGame::read_state(int gameType, const QString& gameCod
 void NetworkGame::restore_server_state(Slot state, Game& g, bool boardCells)
 {
     state.MySeat = g.MySeat;
+    // This seat pays on its first click, before its turn reaches the server: the server's copy of the
+    // turn before must not take the payment back, or the seat would be charged again.
+    if (g.MySeat >= 1 && g.MySeat <= 3 && fee_of(g, g.MySeat) == 1) fee_of(state, g.MySeat) = 1;
     const BoardGrid board = g.Board;
     const BoardGrid replay = g.ReplayBoard;
     restore_slot(state, g);
@@ -209,6 +222,36 @@ QString NetworkGame::server_records(int gameType)
     if (path.isEmpty()) return {};
     const FetchReply reply = http_.fetch(path, FetchMode::Text);
     return reply.done() ? reply.body : QString();
+}
+
+// ---- The site account ---------------------------------------------------------------------------
+
+bool NetworkGame::check_account(Game& g, int gameType)
+{
+    account_.AccountReply = reply::NotEnter;
+    account_.AccountOperation = QStringLiteral("1");
+    account_.AccountPoints = QStringLiteral("000");
+    // The check is for the game about to start.
+    Game asked = g;
+    asked.GameType = gameType;
+    account_.Read_Account(asked);
+    return account_.AccountReply == reply::ScoreOk;
+}
+
+bool NetworkGame::charge_fee(Game& g, const QString& points)
+{
+    account_.AccountReply = reply::NotEnter;
+    account_.AccountOperation = QStringLiteral("2");
+    account_.AccountPoints = points;
+    account_.Read_Account(g);
+    return account_.AccountReply == reply::ScoreOk;
+}
+
+void NetworkGame::Send_Account(Game& g, const QString& points)
+{
+    account_.AccountOperation = QStringLiteral("3");
+    account_.AccountPoints = points;
+    account_.Send_Account(g);
 }
 
 // ---- The move poller ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "net/http_client.h"
 #include "net/invitation.h"
 #include "net/network_view.h"
+#include "net/site_account.h"
 
 #include <optional>
 
@@ -48,6 +49,9 @@ public:
     void Read_Game_Internet_Only(Game& g) override;
     QString server_records(int gameType) override;
     void open_chat_page(Game& g) override;
+    bool check_account(Game& g, int gameType) override;
+    bool charge_fee(Game& g, const QString& points) override;
+    void Send_Account(Game& g, const QString& points) override;
 
     // The game being joined, named by the code from the mail: its state, board cells included, replaces
     // the current one when the code's characters 9-11 are its key. False, with nothing changed, when the
@@ -70,6 +74,7 @@ public:
     // The text of the last state file read, for the readers' callers.
     const QString& server_reply() const { return serverReply_; }
     HttpClient& http() { return http_; }
+    SiteAccount& account() { return account_; }
 
 private:
     // The server's state of game `gameCode` of the type; nothing when there is no reply, or the reply is
@@ -98,6 +103,7 @@ private:
     const Clock& clock_;
     GameFlow* flow_ = nullptr;
     BoardView* board_ = nullptr;
+    SiteAccount account_;
     QString serverReply_;
     QString previousSlot_;
     QString chatPageStampNow_;

@@ -29,6 +29,8 @@ Results::Results(Form2& form2, Game& g, SavedGames& store, NetworkLink& net, QOb
     });
     items.recoeds_internet->setEnabled(true);
     connect(items.recoeds_internet, &QAction::triggered, this, [this] { Show_Server_Records(4); });
+    items.records_vembo->setEnabled(true);
+    connect(items.records_vembo, &QAction::triggered, this, [this] { Show_Server_Records(7); });
 }
 
 Results::~Results() = default;

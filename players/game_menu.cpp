@@ -11,23 +11,12 @@
 
 namespace trevonia {
 
-namespace {
-
-// Rated games wait for the site account.
-bool offered(int type)
-{
-    return !game_type(type).rated;
-}
-
-} // namespace
-
 GameMenu::GameMenu(Form1& form1, Form2& form2, Dialogs& dialogs, NetworkLink& net, QObject* parent)
     : QObject(parent), form1_(form1), form2_(form2), dialogs_(dialogs), net_(net), items_(form2.menu_items())
 {
     for (int type = FirstGameType; type <= LastGameType; ++type) {
         connect(items_.continue_game[type], &QAction::triggered, this,
                 [this, type] { continue_game_command(type); });
-        if (!offered(type)) continue;
         items_.new_game[type]->setEnabled(true);
         items_.new_game_group[(type - 1) / 3]->setEnabled(true);
         connect(items_.new_game[type], &QAction::triggered, this, [this, type] { new_game_command(type); });

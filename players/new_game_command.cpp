@@ -107,13 +107,15 @@ PlayerChoice ask_player_name(Dialogs& dialogs, int n)
 
 NewGameStart new_game_command(GameFlow& flow, Dialogs& dialogs, NetworkLink& net, int type)
 {
-    if (!is_game_type(type) || game_type(type).rated) return NewGameStart::Kept;
+    if (!is_game_type(type)) return NewGameStart::Kept;
     if (net.busy()) net.cancel_transfer();
     Game& g = flow.game();
     // Whatever the saved state digit says, a game that could be continued is never thrown away unasked.
     flow.store().Load_Session_Info(g);
     if (slot_state(g.SaveSlots[type]) != 0 && !dialogs.ask_yes_no(new_game_question(type)))
         return NewGameStart::Kept;
+    // A rated game starts only on an account the site accepts; the player has been told why not.
+    if (game_type(type).rated && !net.check_account(g, type)) return NewGameStart::Kept;
 
     // The old game is given up: a move still walking or bursting must not finish into the new one, and
     // the poller must not replay the old game's moves into it.

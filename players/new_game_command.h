@@ -28,8 +28,9 @@ enum class NewGameStart {
     NetworkWindow, // set up for an invitation or a join, which saves and starts it; nothing saved yet
 };
 
-// "Нова гра" of a normal or Internet type 1..6. A running transfer ends first. Asks whenever the type's
-// slot holds a game that could be continued. Rated types wait for the site account and keep everything.
+// "Нова гра" of a type 1..9. A running transfer ends first. Asks whenever the type's slot holds a game
+// that could be continued; a rated type then checks the site account and keeps everything unless it
+// answers "Score Ok".
 NewGameStart new_game_command(GameFlow& flow, Dialogs& dialogs, NetworkLink& net, int type);
 
 } // namespace trevonia

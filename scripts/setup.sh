@@ -13,6 +13,7 @@ BASE=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libboost1.81-dev
   libbenchmark-dev clang-format
+  libssl3 openssl # Qt Network's TLS backend loads libssl3; the tests make certificates with openssl
   fonts-dejavu-core fonts-sjfonts fonts-liberation2
   nginx openssl
 )

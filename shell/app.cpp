@@ -2,6 +2,7 @@
 
 #include "game/data_paths.h"
 #include "game/form2.h"
+#include "net/account_window.h"
 #include "net/invitations.h"
 #include "net/network_game.h"
 #include "net/qt_http_client.h"
@@ -16,6 +17,7 @@
 #include "ui/box_dialogs.h"
 #include "ui/picture_button.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QTime>
 
@@ -52,6 +54,20 @@ App::App(const QString& programFolder, QObject* parent)
         form2->setEnabled(true);
         menu->change_user1();
     });
+    // The site account's window: over the disabled game window until confirmed or cancelled.
+    accountWindow = std::make_unique<AccountWindow>(game, network->account(), form2.get());
+    connect(accountWindow.get(), &AccountWindow::opened, this, [this] { form2->setEnabled(false); });
+    connect(accountWindow.get(), &AccountWindow::closed, this, [this] {
+        form2->setEnabled(true);
+        form2->activateWindow();
+    });
+    connect(accountWindow.get(), &AccountWindow::backToStart, this, [this] {
+        form2->setEnabled(true);
+        menu->change_user1();
+    });
+    QAction* account = form2->menu_items().account;
+    account->setEnabled(true);
+    connect(account, &QAction::triggered, accountWindow.get(), &AccountWindow::open_from_menu);
     shell = std::make_unique<Shell>(folder, random, *form2, *network, *sounds, *results, form1.get());
     set_options_and_start_music = [this] { shell->start_music(); };
     Hover::play_click = [this] { sounds->Play_Sound(sound_file(folder, QStringLiteral("blank.wav"))); };

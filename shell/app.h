@@ -24,6 +24,8 @@ class Results;
 class Shell;
 class SoundEffects;
 
+class AccountWindow;
+
 class App : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ public:
     std::unique_ptr<NetworkGame> network;
     std::unique_ptr<Form2> form2;
     std::unique_ptr<Invitations> invitations;
+    std::unique_ptr<AccountWindow> accountWindow;
     std::unique_ptr<Results> results;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<GameMenu> menu;

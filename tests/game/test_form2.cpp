@@ -180,7 +180,7 @@ private slots:
             {items.records_vembo, "records_vembo", "vembo-гра! (один гравець)"},
             {items.game_pause, "game_pause", "Пауза"},
             {items.change_user, "change_user", "Змінити користувача"},
-            {items.account, "account", QStringLiteral("Дані акаунту з ") + SiteHost},
+            {items.account, "account", QStringLiteral("Дані акаунту з ") + SiteHost()},
             {items.end_game, "end_game", "Вийти"},
             {items.options_game, "options_game", "Опції"},
             {items.rules_game, "rules_game", "Правила гри"},
@@ -202,8 +202,8 @@ private slots:
                               "end_game"}));
         // Without the menus and the shell behind them, the commands stay off; only "Вийти" closes the
         // window.
-        for (QAction* off : {items.records_vembo, items.game_pause, items.change_user, items.account,
-                             items.options_game, items.new_game[1], items.new_game[4]})
+        for (QAction* off : {items.game_pause, items.change_user, items.account, items.options_game,
+                             items.new_game[1], items.new_game[4]})
             QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
         items.end_game->trigger();
         QVERIFY(!f.window.isVisible());

@@ -209,22 +209,28 @@ private slots:
 
     void the_internet_table_from_the_server_data()
     {
+        QTest::addColumn<int>("gameType");
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("shown");
         QList<RecordRow> rows;
         for (int i = 0; i < 10; ++i)
             rows << RecordRow{QStringLiteral("Гравець %1").arg(i + 1), 300 - 20 * i};
-        QTest::newRow("a table") << false << build_records_text(rows) << true;
-        QTest::newRow("a table, after the running transfer is cancelled")
-            << true << build_records_text(rows) << true;
-        QTest::newRow("no reply") << false << QString() << false;
-        QTest::newRow("a web page in place of the table")
-            << false << QStringLiteral("<html><body>Not found</body></html>") << false;
+        for (const int type : {4, 7}) {
+            const QByteArray kind = type == 7 ? "vembo-гра!: " : "Інтернет-гра: ";
+            QTest::newRow((kind + "a table").constData())
+                << type << false << build_records_text(rows) << true;
+            QTest::newRow((kind + "a table, after the running transfer is cancelled").constData())
+                << type << true << build_records_text(rows) << true;
+            QTest::newRow((kind + "no reply").constData()) << type << false << QString() << false;
+            QTest::newRow((kind + "a web page in place of the table").constData())
+                << type << false << QStringLiteral("<html><body>Not found</body></html>") << false;
+        }
     }
 
     void the_internet_table_from_the_server()
     {
+        QFETCH(int, gameType);
         QFETCH(bool, busy);
         QFETCH(QString, reply);
         QFETCH(bool, shown);
@@ -235,12 +241,13 @@ private slots:
         f.net.transferRunning = busy;
         f.net.records = reply;
         const GameMenuItems& items = f.window.menu_items();
-        QVERIFY(items.recoeds_internet->isEnabled());
-        QVERIFY(!items.records_vembo->isEnabled());
+        QAction* item = gameType == 7 ? items.records_vembo : items.recoeds_internet;
+        QVERIFY(item->isEnabled());
 
-        items.recoeds_internet->trigger();
+        item->trigger();
 
-        QCOMPARE(f.net.calls, busy ? QStringList({"cancel", "records 4"}) : QStringList{"records 4"});
+        const QString asked = QStringLiteral("records %1").arg(gameType);
+        QCOMPARE(f.net.calls, busy ? QStringList({"cancel", asked}) : QStringList{asked});
         Form10* records = f.results.records_window();
         QCOMPARE(records->isVisible(), shown);
         QCOMPARE(f.window.isVisible(), !shown);
@@ -249,7 +256,8 @@ private slots:
             QCOMPARE(records->LblName[0]->text(), QStringLiteral(" 1. Гравець 1"));
             QCOMPARE(records->LblName[9]->text(), QStringLiteral(" 10. Гравець 10"));
             QCOMPARE(records->LblScore[9]->text(), QStringLiteral("120"));
-            QCOMPARE(records->Image1->pictureName(), QStringLiteral("sub_internet"));
+            QCOMPARE(records->Image1->pictureName(),
+                     gameType == 7 ? QStringLiteral("sub_vembo") : QStringLiteral("sub_internet"));
             QTest::mouseClick(records->Command1, Qt::LeftButton);
             QVERIFY(f.window.isVisible());
         } else {

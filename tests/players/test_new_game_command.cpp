@@ -1,4 +1,5 @@
-// The "Нова гра" commands of the normal types: when they ask, what No keeps, and the other players' names.
+// The "Нова гра" commands: when they ask, what No keeps, the other players' names, and the account check of
+// rated games.
 #include "../support/fake_dialogs.h"
 #include "../support/flow_fixture.h"
 #include "game/board.h"
@@ -48,6 +49,18 @@ struct Fixture : FlowFixture {
     }
 };
 
+// The site account as the command sees it: a check that answers as told.
+struct CheckingLink : NetworkLink {
+    bool accepted = false;
+    QStringList calls;
+    bool check_account(Game& g, int type) override
+    {
+        calls << QStringLiteral("check %1, game %2 in play").arg(type).arg(g.GameType);
+        return accepted;
+    }
+    void Send_Game_Info(Game& g) override { calls << QStringLiteral("send %1").arg(g.GameType); }
+};
+
 const char* const Words[] = {"", "звичайна, один гравець", "звичайна, два гравці", "звичайна, три гравці"};
 
 } // namespace
@@ -56,6 +69,8 @@ class NewGameCommandTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void rated_games_start_on_a_checked_account_data();
+    void rated_games_start_on_a_checked_account();
     void asks_about_a_game_in_progress_data()
     {
         QTest::addColumn<int>("type");
@@ -207,6 +222,47 @@ private slots:
         QCOMPARE(CellCount - count_cells(f.g.Board, Empty), type == 1 ? 3 : type);
     }
 };
+
+// A rated game is checked after the question and before anything changes.
+void NewGameCommandTest::rated_games_start_on_a_checked_account_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("calls");
+    for (int type : {7, 8, 9}) {
+        const QString check = QStringLiteral("check %1, game %1 in play").arg(type);
+        QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(type)))
+            << type << false << int(NewGameStart::Kept) << QStringList{check};
+        QTest::newRow(qPrintable(QStringLiteral("%1 accepted").arg(type)))
+            << type << true << int(type == 7 ? NewGameStart::Started : NewGameStart::NetworkWindow)
+            << (type == 7 ? QStringList{check, QStringLiteral("send 7")} : QStringList{check});
+    }
+}
+
+void NewGameCommandTest::rated_games_start_on_a_checked_account()
+{
+    QFETCH(int, type);
+    QFETCH(bool, accepted);
+    QFETCH(int, start);
+    QFETCH(QStringList, calls);
+    Fixture f;
+    f.save_game(type, 1);
+    const QString before = f.saved(type).SaveSlots[type];
+    f.view.set_timer(GameTimer::Walk, true);
+    CheckingLink link;
+    link.accepted = accepted;
+    f.dialogs.answers = {true};
+
+    QCOMPARE(int(new_game_command(f.flow, f.dialogs, link, type)), start);
+
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QCOMPARE(link.calls, calls);
+    if (accepted) return;
+    QCOMPARE(f.saved(type).SaveSlots[type], before);
+    QCOMPARE(f.g.Score1, 77);
+    QVERIFY(f.view.running(GameTimer::Walk));
+}
 
 QTEST_GUILESS_MAIN(NewGameCommandTest)
 #include "test_new_game_command.moc"

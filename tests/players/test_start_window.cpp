@@ -401,12 +401,12 @@ private slots:
         const Roster r = read_roster(f->dir.path());
         QCOMPARE(r.RosterNames[1], QStringLiteral("Оксана"));
         QCOMPARE(r.RosterCodes[1], f->g.PlayerCode);
-        // Normal and Internet games can be started; rated ones wait for the site account.
+        // All nine game types can be started.
         const GameMenuItems& items = form2.menu_items();
         for (int type = 1; type <= 9; ++type)
-            QVERIFY2(items.new_game[type]->isEnabled() == (type <= 6), qPrintable(QString::number(type)));
-        QVERIFY(items.new_game_group[0]->isEnabled() && items.new_game_group[1]->isEnabled());
-        QVERIFY(!items.new_game_group[2]->isEnabled());
+            QVERIFY2(items.new_game[type]->isEnabled(), qPrintable(QString::number(type)));
+        for (int kind = 0; kind < 3; ++kind)
+            QVERIFY(items.new_game_group[kind]->isEnabled());
         QVERIFY(items.change_user->isEnabled());
         f->play_a_move();
     }

@@ -5,6 +5,7 @@
 #include "net/form11.h"
 #include "net/form12.h"
 #include "net/form13.h"
+#include "net/form14.h"
 #include "outcome/form10.h"
 #include "outcome/result_form.h"
 #include "outcome/results_ui.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv)
     results.records().rows[2].name = QStringLiteral("Ґанна Квітка-Основ'яненко з Полтави");
     results.Show_Records(0);
     save(results.records_window(), out, "records");
+    results.Show_Records(2);
+    save(results.records_window(), out, "records-vembo");
 
     Options options;
     Form3 form3(options, &form2);
@@ -247,5 +250,16 @@ int main(int argc, char** argv)
     QTest::keyClicks(form13.Text1, QStringLiteral("shot0001k7q2"));
     form13.Timer1_Timer();
     save(&form13, out, "network-join");
+
+    Form14 form14(&form2);
+    form14.prepare({}, {});
+    save(&form14, out, "account");
+    form14.prepare(QStringLiteral("ganna.kvitka"), QStringLiteral("таємний пароль"));
+    form14.setFocus();
+    save(&form14, out, "account-filled");
+    // A real site's name is longer than the loopback address: the words must still fit.
+    qputenv("TREVONIA_SERVER", "https://trevonia.example.org/");
+    form14.prepare(QStringLiteral("ganna.kvitka"), {});
+    save(&form14, out, "account-long-host");
     return 0;
 }

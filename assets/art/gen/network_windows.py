@@ -1,5 +1,5 @@
 """Backgrounds of the network game's windows: the choice between inviting and
-joining, and the invitation and join windows. A parchment note nailed to the
+joining, the invitation and join windows, and the site account window. A parchment note nailed to the
 stone carries the instruction; the boxes and the stone buttons sit on the wall
 below it."""
 
@@ -41,6 +41,7 @@ def make_window(name, title, w, h, sheet_bottom, seed):
 def main():
     make_window('net_choice', 'Вибір режиму сітьової гри', 480, 220, 128, 9811)
     make_window('net_invitation', 'Запрошення на гру', 480, 270, 108, 9812)
+    make_window('net_account', 'Дані акаунту', 480, 336, 140, 9813)
 
 
 if __name__ == '__main__':

@@ -128,7 +128,9 @@ def make_buttons():
             svg.save('btn_%s%s.svg' % (name, '_lit' if lit else ''))
     # the network windows' buttons carry longer words: wider slabs of the same stone
     for k, (name, label, title) in enumerate([('invite', 'Запросити', 'Кнопка «Запросити»'),
-                                              ('join', 'Приєднатися', 'Кнопка «Приєднатися»')]):
+                                              ('join', 'Приєднатися', 'Кнопка «Приєднатися»'),
+                                              ('confirm', 'Підтвердити', 'Кнопка «Підтвердити»'),
+                                              ('cancel', 'Відмінити', 'Кнопка «Відмінити»')]):
         for lit in (False, True):
             svg = Svg(WIDE, 33, title)
             rng = Rng(8820 + k)
