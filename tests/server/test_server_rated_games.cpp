@@ -50,6 +50,8 @@ private:
     int points_of(const Login& login);
     void set_points(const Login& login, int points);
     void upload(const QString& state);
+    // The server's log comes through a pipe: read until the line is there.
+    void expect_logged(const QString& text);
     QList<RecordRow> records(int type);
 
     QTemporaryDir dir_;
@@ -76,9 +78,7 @@ void ServerRatedGames::cleanupTestCase()
 QString ServerRatedGames::reply(int type, AccountOp op, int points, const Login& login, const QString& player,
                                 const QString& game, int seat)
 {
-    AccountRequest request{type, op, player, points, login.name, login.password};
-    request.gameCode = game;
-    request.seat = seat;
+    const AccountRequest request{type, op, player, points, login.name, login.password, game, seat};
     const HttpResult sent =
         server_->get("/vembo/account.php?Code=" + code_escaped(build_account_request(request)));
     if (sent.status != 200) return QStringLiteral("HTTP %1").arg(sent.status);
@@ -103,6 +103,11 @@ void ServerRatedGames::set_points(const Login& login, int points)
 void ServerRatedGames::upload(const QString& state)
 {
     QCOMPARE(server_->get(info_target(state)).status, 200);
+}
+
+void ServerRatedGames::expect_logged(const QString& text)
+{
+    QTRY_VERIFY2_WITH_TIMEOUT(server_->log().contains(text.toUtf8()), qPrintable(text), 20000);
 }
 
 QList<RecordRow> ServerRatedGames::records(int type)
@@ -160,7 +165,7 @@ void ServerRatedGames::a_made_up_finished_game_takes_no_place()
     for (int award = 100; award >= 10; award -= 10)
         reply(7, AccountOp::Award, award, Maria, code, code, 1);
     QCOMPARE(points_of(Maria), 990);
-    QVERIFY(server_->log().contains(QStringLiteral("game: %1 of type 7 does not follow").arg(code).toUtf8()));
+    expect_logged(QStringLiteral("game: %1 of type 7 does not follow").arg(code));
 }
 
 void ServerRatedGames::an_honest_one_player_game_is_awarded_once()
@@ -177,7 +182,7 @@ void ServerRatedGames::an_honest_one_player_game_is_awarded_once()
     QCOMPARE(points_of(Ivan), 990);
     for (const QString& state : game.uploads.mid(1))
         upload(state);
-    QVERIFY(server_->log().contains(QStringLiteral("game: %1 of type 7 ended, verified").arg(code).toUtf8()));
+    expect_logged(QStringLiteral("game: %1 of type 7 ended, verified").arg(code));
 
     const QList<RecordRow> table = records(7);
     const qsizetype place = table.indexOf(RecordRow{QStringLiteral("Ярина"), game.score1}) + 1;
@@ -209,7 +214,7 @@ void ServerRatedGames::an_honest_two_player_game_is_awarded_once_per_seat()
     QCOMPARE(points_of(Ivan), 995);
     for (const QString& state : game.uploads.mid(1))
         upload(state);
-    QVERIFY(server_->log().contains(QStringLiteral("game: %1 of type 8 ended, verified").arg(code).toUtf8()));
+    expect_logged(QStringLiteral("game: %1 of type 8 ended, verified").arg(code));
 
     const int scores[] = {game.score1, game.score2};
     for (int seat = 1; seat <= 2; ++seat) {
