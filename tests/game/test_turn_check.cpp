@@ -97,8 +97,9 @@ private slots:
         QFETCH(unsigned, seed);
         const PlayedGame game = play_network_game(type, QStringLiteral("ABCD1234"), seed);
         QVERIFY2(game.uploads.size() > 8, qPrintable(QString::number(game.uploads.size())));
-        // Lines burst on the way, so the scores were checked too.
-        QVERIFY(game.score1 + game.score2 + game.score3 > 0);
+        // Lines burst on the way, so the scores were checked too. Three colours often fill the board
+        // first: the table below has their lines.
+        if (players_of(type) < 3) QVERIFY(game.score1 + game.score2 + game.score3 > 0);
         std::optional<Slot> previous;
         for (const QString& text : game.uploads) {
             const std::optional<Slot> next = parse_state_text(text);
