@@ -37,7 +37,7 @@ private:
     // Keeps the upload as the game's last and the game's status after `verdict`; true when the game is
     // still verified.
     bool note_check(CheckedGame& game, const Slot& state, const UploadCheck& verdict);
-    // Notes the end of the game the upload finishes, if it finishes one.
+    // Notes the end of the game the upload finishes: later charges belong to the next game.
     void note_end(CheckedGame& game, const Slot& state, bool verified, int place);
 
     const DataFolder& folder_;
