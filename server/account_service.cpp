@@ -124,8 +124,9 @@ Reply AccountService::handle(const QString& code, const QString& client)
             break;
         }
         switch (db_.charge(account->id, player, request->gameType, request->points, month,
-                           rules_.monthlyRatedOneGames)) {
+                           rules_.monthlyRatedOneGames, request->gameCode, request->seat)) {
         case ChargeResult::Charged:
+        case ChargeResult::AlreadyPaid: // a retry of a charge that went through
             word = reply::ScoreOk;
             break;
         case ChargeResult::NotEnoughPoints:
@@ -140,8 +141,9 @@ Reply AccountService::handle(const QString& code, const QString& client)
         }
         break;
     case AccountOp::Award:
-        if (!db_.award(account->id, player, request->gameType, request->points)) {
-            // An award the server cannot match to a result changes nothing, not even the file.
+        if (!db_.award(account->id, request->gameType, request->points, request->gameCode, request->seat)) {
+            // An award the server cannot match to a verified game's end, paid for by this account for
+            // that seat, changes nothing, not even the file.
             log_line(what + QStringLiteral(": refused, no matching result"));
             return done_reply("Refused");
         }

@@ -1,6 +1,7 @@
 #include "server/accounts_db.h"
 
 #include "game/game_types.h"
+#include "outcome/outcome.h"
 
 #include "server/log.h"
 
@@ -21,9 +22,20 @@ CREATE TABLE IF NOT EXISTS monthly_games(
 CREATE TABLE IF NOT EXISTS charges(
   id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, player_code TEXT NOT NULL, game_type INTEGER NOT NULL,
   amount INTEGER NOT NULL, charged_at TEXT NOT NULL, awarded INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS known_results(
-  id INTEGER PRIMARY KEY, player_code TEXT NOT NULL, award INTEGER NOT NULL, entered_at TEXT NOT NULL,
-  claimed INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS games(
+  game_type INTEGER NOT NULL, game_code TEXT NOT NULL, verified INTEGER NOT NULL, round INTEGER NOT NULL,
+  PRIMARY KEY(game_type, game_code));
+CREATE TABLE IF NOT EXISTS game_ends(
+  game_type INTEGER NOT NULL, game_code TEXT NOT NULL, round INTEGER NOT NULL, verified INTEGER NOT NULL,
+  score1 INTEGER NOT NULL, score2 INTEGER NOT NULL, score3 INTEGER NOT NULL, place INTEGER NOT NULL,
+  ended_at TEXT NOT NULL, PRIMARY KEY(game_type, game_code, round));
+CREATE TABLE IF NOT EXISTS game_charges(
+  account_id INTEGER NOT NULL, game_type INTEGER NOT NULL, game_code TEXT NOT NULL, seat INTEGER NOT NULL,
+  round INTEGER NOT NULL, charge_id INTEGER NOT NULL, PRIMARY KEY(account_id, game_type, game_code, seat, round));
+CREATE TABLE IF NOT EXISTS game_awards(
+  game_type INTEGER NOT NULL, game_code TEXT NOT NULL, round INTEGER NOT NULL, seat INTEGER NOT NULL,
+  account_id INTEGER NOT NULL, amount INTEGER NOT NULL, awarded_at TEXT NOT NULL,
+  PRIMARY KEY(game_type, game_code, round, seat));
 )";
 
 // A player code answers in one public file: it belongs to the login that first signed in with it.
@@ -169,11 +181,24 @@ int AccountsDb::rated_one_games(qint64 accountId, const QString& month)
 }
 
 ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int gameType, int amount,
-                                const QString& month, int monthlyLimit)
+                                const QString& month, int monthlyLimit, const QString& gameCode, int seat)
 {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (!transaction.ok()) return ChargeResult::Failed;
+    const bool named = !gameCode.isEmpty() && seat >= 1 && seat <= 3;
+    qint64 round = 0;
+    if (named) {
+        Statement current(db_, "SELECT round FROM games WHERE game_type = ?1 AND game_code = ?2");
+        current.bind(1, gameType).bind(2, gameCode);
+        if (current.step() == SQLITE_ROW) round = current.integer(0);
+        current.reset();
+        // A client that did not hear the answer asks again: the seat is paid for already.
+        Statement paid(db_, "SELECT 1 FROM game_charges WHERE account_id = ?1 AND game_type = ?2 AND "
+                            "game_code = ?3 AND seat = ?4 AND round = ?5");
+        paid.bind(1, accountId).bind(2, gameType).bind(3, gameCode).bind(4, seat).bind(5, round);
+        if (paid.step() == SQLITE_ROW) return ChargeResult::AlreadyPaid;
+    }
     if (game_type(gameType).rated_one_player()) {
         Statement games(db_, "SELECT games FROM monthly_games WHERE account_id = ?1 AND month = ?2");
         games.bind(1, accountId).bind(2, month);
@@ -189,6 +214,18 @@ ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int
                           "VALUES(?1, ?2, ?3, ?4, ?5)");
     record.bind(1, accountId).bind(2, playerCode).bind(3, gameType).bind(4, amount).bind(5, now_text());
     if (record.step() != SQLITE_DONE) return ChargeResult::Failed;
+    if (named) {
+        Statement tie(db_,
+                      "INSERT INTO game_charges(account_id, game_type, game_code, seat, round, charge_id) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        tie.bind(1, accountId)
+            .bind(2, gameType)
+            .bind(3, gameCode)
+            .bind(4, seat)
+            .bind(5, round)
+            .bind(6, sqlite3_last_insert_rowid(db_));
+        if (tie.step() != SQLITE_DONE) return ChargeResult::Failed;
+    }
     if (game_type(gameType).rated_one_player()) {
         Statement count(db_, "INSERT INTO monthly_games(account_id, month, games) VALUES(?1, ?2, 1) "
                              "ON CONFLICT(account_id, month) DO UPDATE SET games = games + 1");
@@ -198,45 +235,100 @@ ChargeResult AccountsDb::charge(qint64 accountId, const QString& playerCode, int
     return transaction.commit() ? ChargeResult::Charged : ChargeResult::Failed;
 }
 
-bool AccountsDb::add_known_result(const QString& playerCode, int award)
+namespace {
+
+// What the end earned a seat, in the points the client asks for.
+int award_due(int gameType, int seat, const GameEnd& end)
 {
-    std::lock_guard lock(mutex_);
-    Statement insert(db_, "INSERT INTO known_results(player_code, award, entered_at) VALUES(?1, ?2, ?3)");
-    insert.bind(1, playerCode).bind(2, award).bind(3, now_text());
-    return insert.step() == SQLITE_DONE;
+    const GameTypeFacts& type = game_type(gameType);
+    if (!type.rated || !end.verified || seat < 1 || seat > type.players) return 0;
+    const Outcome outcome =
+        type.players == 1
+            ? one_player_outcome(gameType, end.score1, end.place)
+            : network_outcome(gameType, seat, FinalScores{end.score1, end.score2, end.score3, {}, {}, {}});
+    return outcome.award.isEmpty() ? 0 : outcome.award.toInt();
 }
 
-bool AccountsDb::award(qint64 accountId, const QString& playerCode, int gameType, int amount)
+} // namespace
+
+bool AccountsDb::award(qint64 accountId, int gameType, int amount, const QString& gameCode, int seat)
 {
-    const int most = game_type(gameType).topAward;
-    if (amount < 1 || amount > most) return false;
+    if (gameCode.isEmpty() || amount < 1) return false;
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (!transaction.ok()) return false;
-    Statement paid(db_,
-                   "SELECT id FROM charges WHERE account_id = ?1 AND player_code = ?2 AND game_type = ?3 "
-                   "AND awarded = 0 ORDER BY id DESC LIMIT 1");
-    paid.bind(1, accountId).bind(2, playerCode).bind(3, gameType);
+    Statement last(db_, "SELECT round, verified, score1, score2, score3, place FROM game_ends "
+                        "WHERE game_type = ?1 AND game_code = ?2 ORDER BY round DESC LIMIT 1");
+    last.bind(1, gameType).bind(2, gameCode);
+    if (last.step() != SQLITE_ROW) return false;
+    const qint64 round = last.integer(0);
+    const GameEnd end{last.integer(1) != 0, int(last.integer(2)), int(last.integer(3)), int(last.integer(4)),
+                      int(last.integer(5))};
+    last.reset();
+    if (award_due(gameType, seat, end) != amount) return false;
+    Statement paid(db_, "SELECT 1 FROM game_charges WHERE account_id = ?1 AND game_type = ?2 AND "
+                        "game_code = ?3 AND seat = ?4 AND round = ?5");
+    paid.bind(1, accountId).bind(2, gameType).bind(3, gameCode).bind(4, seat).bind(5, round);
     if (paid.step() != SQLITE_ROW) return false;
-    const qint64 chargeId = paid.integer(0);
     paid.reset();
-    if (game_type(gameType).rated_one_player()) {
-        Statement result(db_,
-                         "SELECT id FROM known_results WHERE player_code = ?1 AND award = ?2 AND claimed = 0 "
-                         "ORDER BY id LIMIT 1");
-        result.bind(1, playerCode).bind(2, amount);
-        if (result.step() != SQLITE_ROW) return false;
-        const qint64 resultId = result.integer(0);
-        result.reset();
-        Statement claim(db_, "UPDATE known_results SET claimed = 1 WHERE id = ?1");
-        claim.bind(1, resultId);
-        if (claim.step() != SQLITE_DONE) return false;
-    }
-    Statement used(db_, "UPDATE charges SET awarded = 1 WHERE id = ?1");
-    used.bind(1, chargeId);
+    // The key of the table lets each seat of each game be awarded once.
+    Statement given(db_, "INSERT INTO game_awards(game_type, game_code, round, seat, account_id, amount, "
+                         "awarded_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    given.bind(1, gameType)
+        .bind(2, gameCode)
+        .bind(3, round)
+        .bind(4, seat)
+        .bind(5, accountId)
+        .bind(6, amount)
+        .bind(7, now_text());
+    if (given.step() != SQLITE_DONE) return false;
     Statement credit(db_, "UPDATE accounts SET points = points + ?2 WHERE id = ?1");
     credit.bind(1, accountId).bind(2, amount);
-    if (used.step() != SQLITE_DONE || credit.step() != SQLITE_DONE) return false;
+    if (credit.step() != SQLITE_DONE) return false;
+    return transaction.commit();
+}
+
+std::optional<GameStatus> AccountsDb::game_status(int gameType, const QString& gameCode)
+{
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT verified, round FROM games WHERE game_type = ?1 AND game_code = ?2");
+    select.bind(1, gameType).bind(2, gameCode);
+    const int rc = select.step();
+    if (rc == SQLITE_ROW) return GameStatus{select.integer(0) != 0, int(select.integer(1))};
+    if (rc == SQLITE_DONE) return GameStatus{};
+    return std::nullopt;
+}
+
+bool AccountsDb::set_game_verified(int gameType, const QString& gameCode, bool verified)
+{
+    std::lock_guard lock(mutex_);
+    Statement upsert(db_, "INSERT INTO games(game_type, game_code, verified, round) VALUES(?1, ?2, ?3, 0) "
+                          "ON CONFLICT(game_type, game_code) DO UPDATE SET verified = excluded.verified");
+    upsert.bind(1, gameType).bind(2, gameCode).bind(3, verified ? 1 : 0);
+    return upsert.step() == SQLITE_DONE;
+}
+
+bool AccountsDb::end_game(int gameType, const QString& gameCode, int round, const GameEnd& end)
+{
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    if (!transaction.ok()) return false;
+    Statement insert(db_, "INSERT OR REPLACE INTO game_ends(game_type, game_code, round, verified, score1, "
+                          "score2, score3, place, ended_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    insert.bind(1, gameType)
+        .bind(2, gameCode)
+        .bind(3, round)
+        .bind(4, end.verified ? 1 : 0)
+        .bind(5, end.score1)
+        .bind(6, end.score2)
+        .bind(7, end.score3)
+        .bind(8, end.place)
+        .bind(9, now_text());
+    if (insert.step() != SQLITE_DONE) return false;
+    Statement next(db_, "INSERT INTO games(game_type, game_code, verified, round) VALUES(?1, ?2, ?3, ?4) "
+                        "ON CONFLICT(game_type, game_code) DO UPDATE SET round = excluded.round");
+    next.bind(1, gameType).bind(2, gameCode).bind(3, end.verified ? 1 : 0).bind(4, round + 1);
+    if (next.step() != SQLITE_DONE) return false;
     return transaction.commit();
 }
 

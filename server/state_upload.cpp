@@ -1,6 +1,7 @@
 #include "server/state_upload.h"
 
 #include "game/text1251.h"
+#include "game/turn_check.h"
 #include "net/join_code.h"
 #include "server/atomic_file.h"
 #include "server/email_address.h"
@@ -36,41 +37,121 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
         answer(error_page(500, "Не вдалося зберегти стан гри."));
     };
 
-    if (!finished && !invitation) return writes_.write_latest(path, bytes, std::move(answer_written));
+    // Checked in the order the uploads come, each against the one before; the lock is held until the
+    // write is queued, so that the file gets them in that order too.
+    const GameChecks::Held held = checks_.hold(path);
+    CheckedGame& game = *held.game;
+    if (!game.loaded) load(game, path, state);
+    const std::optional<Slot> previous = game.last;
+    const bool wasVerified = game.verified;
+    const UploadCheck verdict = check_upload(previous, state);
+    const bool verified = note_check(game, state, verdict);
+    // A one-player game that took no records place is reported as cleared.
+    const bool clearedOnePlayer =
+        type.players == 1 && state.GameState == 0 && previous && previous->GameState == 1;
+    const bool ends =
+        !verdict.repeated && ((type.players > 1 && state.GameState == 8) || finished || clearedOnePlayer);
+
+    if (!finished && !invitation) {
+        // The end is known before the client hears the state was kept: its award request comes next.
+        if (ends) note_end(game, state, verified, 0);
+        return writes_.write_latest(path, bytes, std::move(answer_written));
+    }
     // These look at the state they replace, so they run alone on the file.
-    answer_written(writes_.exclusive(path, [&] {
+    int place = 0;
+    const bool written = writes_.exclusive(path, [&] {
         StagedFile file(path, bytes, {}, Durability::Synced);
-        std::optional<Slot> previous;
-        if (const std::optional<FileContent> content = read_whole_file(path))
-            previous = parse_state_text(from1251(content->bytes));
         if (!file.commit()) return false;
         // A retried upload of the same invitation or of the same finished game must not count twice.
         bool done = true;
         if (invitation && !(previous && previous->is_invitation() && previous->ChatKey == state.ChatKey))
             done = send_invitations(state, client);
-        if (finished && !(previous && previous->GameState == 7)) done = enter_records(state) && done;
+        if (finished && ends && !verified)
+            log_line(QStringLiteral("records: game %1 of type %2 is not verified and takes no place")
+                         .arg(state.GameCode.left(8))
+                         .arg(state.GameType));
+        if (finished && ends && verified) {
+            const std::optional<int> entered = enter_records(state);
+            if (entered) place = *entered;
+            done = entered && done;
+        }
         if (done) return true;
         // With the previous state back, the client's retry mails the codes or enters the result again.
         if (!file.undo()) log_line(QStringLiteral("state: cannot put back the previous %1").arg(path));
         return false;
-    }));
+    });
+    if (!written) {
+        // The retry is checked as the first try was.
+        game.last = previous;
+        game.verified = wasVerified;
+    } else if (ends) {
+        note_end(game, state, verified, place);
+    }
+    answer_written(written);
 }
 
-bool StateUpload::enter_records(const Slot& state)
+void StateUpload::load(CheckedGame& game, const QString& path, const Slot& state)
+{
+    if (const std::optional<FileContent> content = read_whole_file(path))
+        game.last = parse_state_text(from1251(content->bytes));
+    const std::optional<GameStatus> status = db_.game_status(state.GameType, state.GameCode.left(8));
+    if (!status) log_line(QStringLiteral("game: cannot read the status of %1").arg(path));
+    game.verified = status ? status->verified : false;
+    game.round = status ? status->round : 0;
+    game.loaded = true;
+}
+
+bool StateUpload::note_check(CheckedGame& game, const Slot& state, const UploadCheck& verdict)
+{
+    const QString code = state.GameCode.left(8);
+    // A new game starts trusted, whatever the one before it did.
+    const bool verified = verdict.start || (verdict.follows && game.verified);
+    // Told once, when the game stops being trusted, so that a flood of forged states floods no log.
+    if (!verdict.follows && game.verified)
+        log_line(QStringLiteral("game: %1 of type %2 does not follow its previous upload: %3")
+                     .arg(code)
+                     .arg(state.GameType)
+                     .arg(verdict.why));
+    // Written only when it changes, so that an ordinary upload costs the database nothing.
+    if (verified != game.verified && !db_.set_game_verified(state.GameType, code, verified))
+        log_line(
+            QStringLiteral("game: cannot note the status of %1 of type %2").arg(code).arg(state.GameType));
+    game.verified = verified;
+    game.last = state;
+    return verified;
+}
+
+void StateUpload::note_end(CheckedGame& game, const Slot& state, bool verified, int place)
+{
+    const QString code = state.GameCode.left(8);
+    const GameEnd end{verified, state.Score1, state.Score2, state.Score3, place};
+    if (!db_.end_game(state.GameType, code, game.round, end)) {
+        log_line(QStringLiteral("game: cannot note the end of %1 of type %2").arg(code).arg(state.GameType));
+        return;
+    }
+    ++game.round;
+    log_line(QStringLiteral("game: %1 of type %2 ended, %3, scores %4 %5 %6")
+                 .arg(code)
+                 .arg(state.GameType)
+                 .arg(verified ? QStringLiteral("verified") : QStringLiteral("unverified"))
+                 .arg(state.Score1)
+                 .arg(state.Score2)
+                 .arg(state.Score3));
+}
+
+std::optional<int> StateUpload::enter_records(const Slot& state)
 {
     const int score = state.Score1;
     const QString code = state.GameCode.left(8);
-    if (score <= 0 || score > 32767) return true;
+    if (score <= 0 || score > 32767) return 0;
     const std::optional<int> place = records_.enter(state.GameType, RecordRow{state.PlayerName1, score});
-    if (!place) return false;
+    if (!place) return std::nullopt;
     log_line(QStringLiteral("records: game %1 of type %2 with %3 points took place %4")
                  .arg(code)
                  .arg(state.GameType)
                  .arg(score)
                  .arg(*place));
-    if (*place > 0 && game_type(state.GameType).rated && !db_.add_known_result(code, record_award(*place)))
-        log_line(QStringLiteral("records: cannot note the award of game %1").arg(code));
-    return true;
+    return *place;
 }
 
 bool StateUpload::send_invitations(const Slot& state, const QString& client)

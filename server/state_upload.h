@@ -1,10 +1,13 @@
 #pragma once
-// "info.php": stores a network game's state, mails the join codes of a new invitation and enters
-// finished one-player games into the records tables.
+// "info.php": stores a network game's state, checks that it follows from the game's previous upload,
+// mails the join codes of a new invitation, enters finished verified one-player games into the records
+// tables and notes the ends of games, which awards are paid by.
 #include "game/state_text.h"
+#include "game/turn_check.h"
 #include "server/accounts_db.h"
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
+#include "server/game_checks.h"
 #include "server/game_writes.h"
 #include "server/invitation_limits.h"
 #include "server/mailer.h"
@@ -32,7 +35,15 @@ public:
 private:
     // False when a mail or the records table could not be written.
     bool send_invitations(const Slot& state, const QString& client);
-    bool enter_records(const Slot& state);
+    // The records place the game took (0 for none); nothing when the table could not be written.
+    std::optional<int> enter_records(const Slot& state);
+    // Reads what the server holds of a game it has not seen lately: its file and its status.
+    void load(CheckedGame& game, const QString& path, const Slot& state);
+    // Keeps the upload as the game's last and the game's status after `verdict`; true when the game is
+    // still verified.
+    bool note_check(CheckedGame& game, const Slot& state, const UploadCheck& verdict);
+    // Notes the end of the game the upload finishes: later charges belong to the next game.
+    void note_end(CheckedGame& game, const Slot& state, bool verified, int place);
 
     const DataFolder& folder_;
     RecordsStore& records_;
@@ -42,6 +53,7 @@ private:
     InvitationLimits limits_;
     GameWrites writes_;
     DiskQuota* quota_ = nullptr;
+    GameChecks checks_;
 };
 
 } // namespace trevonia::server

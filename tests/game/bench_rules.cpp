@@ -1,7 +1,10 @@
 // One move check plus one line scan on a busy board: the work of a click. One decision of the computer.
+// The server's check of an upload against the one before it, over the turns of a whole game.
+#include "../support/played_game.h"
 #include "game/board.h"
 #include "game/computer_move.h"
 #include "game/lines.h"
+#include "game/turn_check.h"
 #include "game/walker.h"
 
 #include <benchmark/benchmark.h>
@@ -60,5 +63,19 @@ static void BM_ComputerMove(benchmark::State& state)
     state.counters["moves"] = double(free_moves(g).size());
 }
 BENCHMARK(BM_ComputerMove)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+static void BM_CheckUpload(benchmark::State& state)
+{
+    const PlayedGame game = play_network_game(int(state.range(0)), QStringLiteral("ABCD1234"), 1);
+    std::vector<Slot> states;
+    for (const QString& text : game.uploads)
+        states.push_back(*parse_state_text(text));
+    size_t i = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(check_upload(states[i - 1], states[i]));
+        i = i + 1 < states.size() ? i + 1 : 1;
+    }
+}
+BENCHMARK(BM_CheckUpload)->Arg(7)->Arg(8)->Arg(9);
 
 BENCHMARK_MAIN();

@@ -78,8 +78,14 @@ private:
     void play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers,
                    bool moverPolls = true);
 
+    // The server checks every upload against the one before it: a game of real clients never fails that.
+    void check_every_upload_followed();
+    // The server saw the game under `gameCode` end with every upload verified.
+    bool ended_verified(int type, const QString& gameCode);
+
     std::unique_ptr<QTemporaryDir> data_;
     std::unique_ptr<ServerProcess> server_;
+    QByteArray pastLogs_; // of the servers stopped in this test
     quint16 port_ = 0;
     std::vector<std::unique_ptr<QTemporaryDir>> folders_;
 };
@@ -99,13 +105,28 @@ void InternetPlay::init()
 void InternetPlay::cleanup()
 {
     if (server_) server_->stop();
+    check_every_upload_followed();
+    pastLogs_.clear();
     server_.reset();
     folders_.clear();
     data_.reset();
 }
 
+void InternetPlay::check_every_upload_followed()
+{
+    const QByteArray log = pastLogs_ + (server_ ? server_->log() : QByteArray());
+    QVERIFY2(!log.contains("does not follow"), log.constData());
+}
+
+bool InternetPlay::ended_verified(int type, const QString& gameCode)
+{
+    return server_->log().contains(
+        QStringLiteral("game: %1 of type %2 ended, verified").arg(gameCode).arg(type).toUtf8());
+}
+
 bool InternetPlay::start_server()
 {
+    if (server_) pastLogs_ += server_->log();
     server_ = std::make_unique<ServerProcess>(data_->path(), QStringList{}, port_);
     if (server_->start()) return true;
     qWarning("%s", server_->log().constData());
@@ -207,6 +228,7 @@ void InternetPlay::two_players_play_a_whole_game()
     QCOMPARE(kept->TurnBoardText, board_digits(seat1->g.Board));
     QCOMPARE(kept->Score1, seat1->g.Score1);
     QCOMPARE(kept->Score2, seat1->g.Score2);
+    QVERIFY2(ended_verified(5, seat1->g.PlayerCode), server_->log().constData());
     QVERIFY2(complaints_of(both).isEmpty(), qPrintable(complaints_of(both)));
     qInfo("%d turns, scores %d:%d", turns, seat1->g.Score1, seat1->g.Score2);
 }
@@ -262,6 +284,7 @@ void InternetPlay::three_players_take_turns()
     QVERIFY(kept);
     QCOMPARE(kept->GameState, 8);
     QCOMPARE(kept->TurnBoardText, board_digits(seat1->g.Board));
+    QVERIFY2(ended_verified(6, seat1->g.PlayerCode), server_->log().constData());
     QCOMPARE(seat1->g.PlayerName2, QStringLiteral("Ґанна"));
     QCOMPARE(second->g.PlayerName3, QStringLiteral("Мар’яна"));
     QCOMPARE(third->g.PlayerName1, QStringLiteral("Остап"));

@@ -1,5 +1,5 @@
-// Site accounts: the command line, every reply word, the monthly limit and the check of awards against
-// what the server knows.
+// Site accounts: the command line, every reply word and the monthly limit. Awards are checked against
+// played games in test_server_rated_games.
 #include "server_harness.h"
 
 #include "game/text1251.h"
@@ -38,8 +38,6 @@ private slots:
     void reply_words_data();
     void reply_words();
     void charges_take_points_and_count_the_month();
-    void awards_of_two_and_three_player_games();
-    void awards_of_one_player_games_follow_the_records();
     void passwords_are_hashed(); // and, at the end, never logged
 
 private:
@@ -213,95 +211,6 @@ void ServerAccounts::charges_take_points_and_count_the_month()
     QCOMPARE(request(8, AccountOp::Check, 0, QStringLiteral("poor"), PoorPassword).reply, reply::ScoreOk);
     QVERIFY(run_accounts(dir_.path(), {QStringLiteral("show"), QStringLiteral("poor")})
                 .out.contains(QStringLiteral(": 3")));
-}
-
-void ServerAccounts::awards_of_two_and_three_player_games()
-{
-    const QString login = QStringLiteral("ivan");
-    const QString player = QStringLiteral("DUEL0001");
-    QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("100")}).exitCode,
-             0);
-    const QByteArray fileBefore = server_->get("/vembo/accounts/DUEL0001.account").body;
-
-    // Without a charged game there is nothing to reward: nothing changes, not even the file.
-    request(8, AccountOp::Award, 10, login, Password, player);
-    QCOMPARE(points_of(login), 100);
-    QCOMPARE(server_->get("/vembo/accounts/DUEL0001.account").body, fileBefore);
-
-    QCOMPARE(request(8, AccountOp::Charge, 5, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(points_of(login), 95);
-    // More than a two-player game can win.
-    request(8, AccountOp::Award, 15, login, Password, player);
-    QCOMPARE(points_of(login), 95);
-    // An award of another type has no charged game behind it.
-    request(9, AccountOp::Award, 10, login, Password, player);
-    QCOMPARE(points_of(login), 95);
-    QCOMPARE(request(8, AccountOp::Award, 10, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(points_of(login), 105);
-    // Once per charged game.
-    request(8, AccountOp::Award, 10, login, Password, player);
-    QCOMPARE(points_of(login), 105);
-
-    // Three players: up to 15, a draw gives 5.
-    QCOMPARE(request(9, AccountOp::Charge, 5, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(request(9, AccountOp::Award, 5, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(points_of(login), 105);
-    QCOMPARE(request(9, AccountOp::Charge, 5, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(request(9, AccountOp::Award, 15, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(points_of(login), 115);
-}
-
-void ServerAccounts::awards_of_one_player_games_follow_the_records()
-{
-    const QString login = QStringLiteral("ivan");
-    const QString player = QStringLiteral("SOLO0001");
-    QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("set-points"), login, QStringLiteral("200")}).exitCode,
-             0);
-    auto finish = [&](int score, const QString& code) {
-        SampleState sample;
-        sample.gameType = 7;
-        sample.gameCode = code;
-        sample.score1 = score;
-        sample.gameState = 1;
-        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(sample))).status, 200);
-        sample.gameState = 7;
-        QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(sample))).status, 200);
-    };
-
-    // A paid game that took place 1 is worth 100, once.
-    QCOMPARE(request(7, AccountOp::Charge, 10, login, Password, player).reply, reply::ScoreOk);
-    finish(500, player);
-    request(7, AccountOp::Award, 90, login, Password, player); // not the place it took
-    QCOMPARE(points_of(login), 190);
-    QCOMPARE(request(7, AccountOp::Award, 100, login, Password, player).reply, reply::ScoreOk);
-    QCOMPARE(points_of(login), 290);
-    request(7, AccountOp::Award, 100, login, Password, player);
-    QCOMPARE(points_of(login), 290);
-
-    // Another account's game that lands below it, at place 2, is worth 90.
-    const QString soloPlayer = QStringLiteral("SOLO0002");
-    QCOMPARE(run_accounts(dir_.path(), {QStringLiteral("add"), QStringLiteral("solo"), QStringLiteral("s"),
-                                        QStringLiteral("30")})
-                 .exitCode,
-             0);
-    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
-             reply::ScoreOk);
-    finish(400, soloPlayer);
-    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
-             reply::ScoreOk);
-    QCOMPARE(points_of(QStringLiteral("solo")), 110);
-
-    // A result without a records place earns nothing, and a reward needs the charge of this account.
-    QCOMPARE(request(7, AccountOp::Charge, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
-             reply::ScoreOk);
-    request(7, AccountOp::Award, 10, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer);
-    QCOMPARE(points_of(QStringLiteral("solo")), 100);
-    finish(450, soloPlayer); // place 2 again, 90 points for whoever paid for it
-    request(7, AccountOp::Award, 90, login, Password, soloPlayer);
-    QCOMPARE(points_of(login), 290);
-    QCOMPARE(request(7, AccountOp::Award, 90, QStringLiteral("solo"), QStringLiteral("s"), soloPlayer).reply,
-             reply::ScoreOk);
-    QCOMPARE(points_of(QStringLiteral("solo")), 190);
 }
 
 void ServerAccounts::passwords_are_hashed()

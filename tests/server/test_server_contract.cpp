@@ -1,4 +1,5 @@
 // Every request the game makes of its server, over loopback against a real trevonia-server process.
+#include "../support/played_game.h"
 #include "server_harness.h"
 
 #include "game/text1251.h"
@@ -183,42 +184,44 @@ void ServerContract::finished_games_enter_the_records_once()
 {
     QFETCH(int, type);
     QFETCH(QByteArray, table);
-    SampleState sample;
-    sample.gameType = type;
-    sample.gameCode = QStringLiteral("REC%1AAAA").arg(type);
-    sample.name1 = QStringLiteral("Богдан");
-
-    auto play_and_finish = [&](int score) {
-        sample.gameState = 1;
-        sample.score1 = score;
-        QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
-        sample.gameState = 7;
-        QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
+    auto play = [&](const QString& code, unsigned seed, const QString& name) {
+        const PlayedGame game = play_network_game(type, code, seed, name);
+        for (const QString& state : game.uploads)
+            [&] { QCOMPARE(server_->get(info_target(state)).status, 200); }();
+        return game;
     };
-    play_and_finish(120);
+    const PlayedGame first = play(QStringLiteral("REC%1AAAA").arg(type), 2, QStringLiteral("Богдан"));
+    QVERIFY(first.score1 > 0);
     QList<RecordRow> rows = records(server_->get(table));
-    QCOMPARE(rows.value(0), (RecordRow{QStringLiteral("Богдан"), 120}));
+    QCOMPARE(rows.value(0), (RecordRow{QStringLiteral("Богдан"), first.score1}));
     QCOMPARE(rows.value(1), RecordRow{});
 
     // The same finished state uploaded again is the same game.
-    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
+    QCOMPARE(server_->get(info_target(first.uploads.last())).status, 200);
     QCOMPARE(records(server_->get(table)), rows);
 
     // The next finished game takes its own place.
-    sample.name1 = QStringLiteral("Ярина");
-    play_and_finish(300);
+    const PlayedGame second = play(QStringLiteral("REC%1BBBB").arg(type), 4, QStringLiteral("Ярина"));
+    QVERIFY(second.score1 > 0);
     rows = records(server_->get(table));
-    QCOMPARE(rows.value(0), (RecordRow{QStringLiteral("Ярина"), 300}));
-    QCOMPARE(rows.value(1), (RecordRow{QStringLiteral("Богдан"), 120}));
+    const RecordRow bohdan{QStringLiteral("Богдан"), first.score1};
+    const RecordRow yaryna{QStringLiteral("Ярина"), second.score1};
+    QCOMPARE(rows.mid(0, 2), second.score1 > first.score1 ? (QList<RecordRow>{yaryna, bohdan})
+                                                          : (QList<RecordRow>{bohdan, yaryna}));
     QCOMPARE(rows.value(2), RecordRow{});
 
-    // Running states, finished games of two players and reports without a place change nothing.
+    // Running states, finished games of two players, reports without a place and finished games the
+    // server never saw played change nothing.
+    SampleState sample;
+    sample.gameType = type;
+    sample.gameCode = QStringLiteral("REC%1CCCC").arg(type);
     sample.gameState = 1;
     sample.score1 = 999;
     QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
+    sample.gameState = 7;
+    QCOMPARE(server_->get(info_target(state_text(sample))).status, 200);
     SampleState two = sample;
     two.gameType = type + 1;
-    two.gameState = 7;
     two.chatKey = QStringLiteral("ABCD");
     QCOMPARE(server_->get(info_target(state_text(two))).status, 200);
     sample.gameState = 0;

@@ -2,6 +2,7 @@
 // left to be read as the new one, and a state whose records entry or invitation mail could not be
 // written is put back, so that the client's retry does the whole of it. The disk is made to refuse by
 // lowering the server's file size limit, which holds for root as for anyone.
+#include "../support/played_game.h"
 #include "server_harness.h"
 
 #include "game/text1251.h"
@@ -41,9 +42,14 @@ private:
     bool ok_ = false;
 };
 
+QByteArray info_target(const QString& state)
+{
+    return "/info.php?Code=" + code_escaped(state);
+}
+
 QByteArray info_target(const SampleState& sample)
 {
-    return "/info.php?Code=" + code_escaped(state_text(sample));
+    return info_target(state_text(sample));
 }
 
 } // namespace
@@ -161,38 +167,37 @@ void ServerFailedWrites::state_and_chat_writes_refused()
 
 void ServerFailedWrites::finished_game_waits_for_its_records()
 {
+    auto upload = [&](const QString& state) { return server_->get(info_target(state)).status; };
     // Long names above it make the table outgrow a state file.
-    for (int i = 1; i <= 9; ++i) {
-        SampleState better;
-        better.gameType = 4;
-        better.gameState = 7;
-        better.gameCode = QStringLiteral("FILL%1").arg(i, 4, 10, QLatin1Char('0'));
-        better.name1 = QStringLiteral("Гравець %1 ").arg(i).leftJustified(30, QChar(u'ж'));
-        better.score1 = 1000 + i;
-        QCOMPARE(server_->get(info_target(better)).status, 200);
+    // Nine games that take a place: one that scored nothing takes none.
+    for (int i = 1, placed = 0; placed < 9; ++i) {
+        QVERIFY(i < 100);
+        const QString name = QStringLiteral("Гравець %1 ").arg(i).leftJustified(30, QChar(u'ж'));
+        const PlayedGame game =
+            play_network_game(4, QStringLiteral("FILL%1").arg(i, 4, 10, QLatin1Char('0')), unsigned(i), name);
+        if (game.score1 == 0) continue;
+        ++placed;
+        for (const QString& state : game.uploads)
+            QCOMPARE(upload(state), 200);
     }
-    SampleState sample;
-    sample.gameType = 4;
-    sample.gameCode = QStringLiteral("RECORD01");
-    sample.name1 = QStringLiteral("Рекордсменка");
-    sample.score1 = 777;
-    QCOMPARE(server_->get(info_target(sample)).status, 200);
+    const QString name = QStringLiteral("Рекордсменка");
+    const PlayedGame game = play_network_game(4, QStringLiteral("RECORD01"), 2, name);
+    QVERIFY(game.score1 > 0);
+    for (const QString& state : game.uploads.mid(0, game.uploads.size() - 1))
+        QCOMPARE(upload(state), 200);
     const QByteArray running = server_->get("/internet/one/RECORD01.inf").body;
-    auto entries = [&] {
-        return from1251(server_->get("/internet/one/records.dat").body).count(sample.name1);
-    };
-    sample.gameState = 7;
+    auto entries = [&] { return from1251(server_->get("/internet/one/records.dat").body).count(name); };
     {
         // Room for the state file (272 bytes), not for the records table.
         const FileSizeLimit tight(server_->pid(), 300);
         QVERIFY(tight.ok());
-        QCOMPARE(server_->get(info_target(sample)).status, 500);
+        QCOMPARE(upload(game.uploads.last()), 500);
         QCOMPARE(server_->get("/internet/one/RECORD01.inf").body, running);
         QCOMPARE(entries(), 0);
     }
-    QCOMPARE(server_->get(info_target(sample)).status, 200);
+    QCOMPARE(upload(game.uploads.last()), 200);
     QCOMPARE(entries(), 1);
-    QCOMPARE(server_->get(info_target(sample)).status, 200);
+    QCOMPARE(upload(game.uploads.last()), 200);
     QCOMPARE(entries(), 1);
 }
 
