@@ -157,6 +157,21 @@ QStringList NetClient::complaints() const
     return told;
 }
 
+bool all_ended(const QList<NetClient*>& clients)
+{
+    for (NetClient* c : clients)
+        if (!c->ended()) return false;
+    return true;
+}
+
+bool same_board_and_turn(const QList<NetClient*>& clients)
+{
+    for (NetClient* c : clients)
+        if (c->g.Board != clients.first()->g.Board || c->g.CurrentPlayer != clients.first()->g.CurrentPlayer)
+            return false;
+    return true;
+}
+
 bool poll_until(const QList<NetClient*>& clients, const std::function<bool()>& done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

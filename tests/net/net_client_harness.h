@@ -94,4 +94,9 @@ NetClient* mover(const QList<NetClient*>& clients);
 // The clients agree on the board, the scores and whose turn it is; the differences otherwise.
 QString disagreement(const QList<NetClient*>& clients);
 
+// Every client has seen its game end.
+bool all_ended(const QList<NetClient*>& clients);
+// Every client shows the same board and the same seat to move.
+bool same_board_and_turn(const QList<NetClient*>& clients);
+
 } // namespace trevonia::test

@@ -22,22 +22,6 @@ namespace {
 constexpr int TurnLimit = 200;
 constexpr int PatientMs = 30000;
 
-bool all_ended(const QList<NetClient*>& clients)
-{
-    for (NetClient* c : clients)
-        if (!c->ended()) return false;
-    return true;
-}
-
-// Every client shows the same board and the same seat to move.
-bool same_board_and_turn(const QList<NetClient*>& clients)
-{
-    for (NetClient* c : clients)
-        if (c->g.Board != clients.first()->g.Board || c->g.CurrentPlayer != clients.first()->g.CurrentPlayer)
-            return false;
-    return true;
-}
-
 QString complaints_of(const QList<NetClient*>& clients)
 {
     QStringList all;

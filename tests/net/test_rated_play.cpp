@@ -53,21 +53,6 @@ struct RatedClient {
     FakeResults results;
 };
 
-bool all_ended(const QList<NetClient*>& clients)
-{
-    for (NetClient* c : clients)
-        if (!c->ended()) return false;
-    return true;
-}
-
-bool same_board_and_turn(const QList<NetClient*>& clients)
-{
-    for (NetClient* c : clients)
-        if (c->g.Board != clients.first()->g.Board || c->g.CurrentPlayer != clients.first()->g.CurrentPlayer)
-            return false;
-    return true;
-}
-
 QString lines_of(const QString& word)
 {
     return account_reply_lines(word).join(QLatin1Char('\n'));
