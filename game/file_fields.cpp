@@ -1,7 +1,6 @@
 #include "game/file_fields.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
 namespace trevonia {
@@ -21,25 +20,47 @@ bool is_code_field(const QString& text, int length)
     return true;
 }
 
+namespace {
+
+// The value of the ASCII digits text[from, from + count), or -1 when any is something else. The game
+// server reads every field of every upload with these, so they stay clear of regular expressions.
+int digits_at(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 bool is_date_field(const QString& text)
 {
-    static const QRegularExpression layout(QStringLiteral("\\A[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}\\z"));
-    return layout.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid();
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.') return false;
+    const int day = digits_at(text, 0, 2), month = digits_at(text, 3, 2), year = digits_at(text, 6, 4);
+    return day >= 0 && month >= 0 && year >= 0 && QDate(year, month, day).isValid();
 }
 
 bool is_time_field(const QString& text)
 {
-    static const QRegularExpression layout(QStringLiteral("\\A[0-9]{2}:[0-9]{2}:[0-9]{2}\\z"));
-    return layout.match(text).hasMatch() && QTime::fromString(text, QStringLiteral("HH:mm:ss")).isValid();
+    if (text.size() != 8 || text[2] != u':' || text[5] != u':') return false;
+    const int hour = digits_at(text, 0, 2), minute = digits_at(text, 3, 2), second = digits_at(text, 6, 2);
+    return hour >= 0 && minute >= 0 && second >= 0 && QTime(hour, minute, second).isValid();
 }
 
 std::optional<int> number_field(const QString& text, int lowest, int highest)
 {
-    // Nine digits at most, so the value always fits before the bounds are checked. \z, unlike $, lets
-    // no trailing line break through.
-    static const QRegularExpression digits(QStringLiteral("\\A-?[0-9]{1,9}\\z"));
-    if (!digits.match(text).hasMatch()) return std::nullopt;
-    const int value = text.toInt();
+    // Nine digits at most, so the value always fits before the bounds are checked; nothing else, not
+    // even a trailing line break.
+    const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype count = text.size() - sign;
+    if (count < 1 || count > 9) return std::nullopt;
+    const int magnitude = digits_at(text, sign, count);
+    if (magnitude < 0) return std::nullopt;
+    const int value = sign ? -magnitude : magnitude;
     if (value < lowest || value > highest) return std::nullopt;
     return value;
 }

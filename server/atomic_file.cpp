@@ -57,6 +57,7 @@ StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::opti
     // The data reaches the disk before the name points at it; the folder follows at the commit. Two
     // flushes per write cost about two thirds of the upload rate over many games (see README).
     if (ok && durability == Durability::Synced) ok = ::fdatasync(fd) == 0;
+    if (ok && durability == Durability::Started) ok = ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         temp_ = temp;
@@ -79,7 +80,7 @@ bool StagedFile::commit()
         temp_.clear();
     }
     committed_ = true;
-    if (durability_ == Durability::Cached || sync_folder_of(target_)) return true;
+    if (durability_ != Durability::Synced || sync_folder_of(target_)) return true;
     // A commit that fails leaves the file as it was, so that a retry does everything again (an
     // invitation whose state stood would never be mailed).
     undo();
@@ -126,6 +127,7 @@ std::optional<FileContent> read_whole_file(const QString& path)
     }
     FileContent content;
     content.modified = info.st_mtim.tv_sec;
+    content.modifiedNs = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     content.bytes.resize(qsizetype(info.st_size));
     qsizetype done = 0;
     while (done < content.bytes.size()) {

@@ -3,6 +3,7 @@
 // the old or the new content, never a half-written one.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -10,7 +11,9 @@ namespace trevonia::server {
 
 // Synced: the content is on the disk, under its name, before the commit returns; a machine that
 // loses power right after still has it. Kept for files whose loss loses a game (see README).
-enum class Durability { Cached, Synced };
+// Started: the content is on its way to the disk, not waited for; the caller syncs the file system
+// later, which then has little left to wait for.
+enum class Durability { Cached, Started, Synced };
 
 // A new content written beside its target, put in place by commit(). Writing happens before any lock
 // is taken; only the commit needs to be ordered against other writers of the same file.
@@ -47,6 +50,7 @@ bool remove_file(const QString& path);
 struct FileContent {
     QByteArray bytes;
     time_t modified = 0;
+    std::int64_t modifiedNs = 0;
 };
 // The whole file and its modification time, empty when it cannot be read.
 std::optional<FileContent> read_whole_file(const QString& path);

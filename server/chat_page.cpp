@@ -79,9 +79,10 @@ Reply ChatPages::handle(const QString& message, const QString& client)
     // A page belongs to a game the server knows and carries that game's key: nobody can open pages
     // for games that do not exist.
     const QString folder = game_type(line->gameType).server_folder();
-    const std::optional<FileContent> state =
-        read_whole_file(folder_.file(folder + line->gameCode + QStringLiteral(".inf")));
-    const std::optional<Slot> game = state ? parse_state_text(from1251(state->bytes)) : std::nullopt;
+    const std::optional<StoredState> state =
+        states_.get(folder_.file(folder + line->gameCode + QStringLiteral(".inf")));
+    const std::optional<Slot> game =
+        state ? parse_state_text(from1251(QByteArray::fromStdString(*state->body))) : std::nullopt;
     if (!game || !game->ChatKey.startsWith(line->chatKey)) return error_page(404, "Немає такої гри.");
 
     const QString path = folder_.file(folder + chat_page_name(line->gameCode, line->chatKey));

@@ -2,6 +2,7 @@
 // "add_msg.php": a line added to a game's chat page, newest first, sender and text escaped.
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
+#include "server/state_files.h"
 #include "server/key_locks.h"
 #include "server/reply.h"
 
@@ -10,12 +11,16 @@ namespace trevonia::server {
 class ChatPages {
 public:
     // New pages count against the quota; lines added to a page never do.
-    ChatPages(const DataFolder& folder, DiskQuota& quota) : folder_(folder), quota_(quota) {}
+    ChatPages(const DataFolder& folder, StateFiles& states, DiskQuota& quota)
+        : folder_(folder), states_(states), quota_(quota)
+    {
+    }
     // The reply carries the page's new Last-Modified. `client` is the sender's address.
     Reply handle(const QString& message, const QString& client);
 
 private:
     const DataFolder& folder_;
+    StateFiles& states_;
     DiskQuota& quota_;
     KeyLocks locks_;
 };

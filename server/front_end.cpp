@@ -27,7 +27,7 @@ tcp protocol_of(int fd)
 FrontEnd::FrontEnd(net::io_context& loop, int listenFd, WorkerPool& writers, WorkerPool& accounts,
                    Services& services, std::shared_ptr<ConnectionCount> count)
     : loop_(loop), acceptor_(loop), listenFd_(listenFd), writers_(writers), accounts_(accounts),
-      services_(services), files_(services.folder), count_(std::move(count)),
+      services_(services), files_(services.folder, services.stateFiles), count_(std::move(count)),
       spare_(::open("/dev/null", O_RDONLY | O_CLOEXEC)), pause_(loop)
 {
 }

@@ -54,7 +54,7 @@ std::optional<std::pair<QString, bool>> game_of(const QString& name)
 } // namespace
 
 GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff,
-                      const std::function<bool()>& stopping)
+                      const std::function<bool()>& stopping, StateFiles* states)
 {
     GameCount count;
     for (const QString& path : game_folders(folder)) {
@@ -79,11 +79,15 @@ GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff,
             if (game.newest >= *cutoff) continue;
             for (const QString& name : game.files) {
                 const QByteArray local = QFile::encodeName(name);
+                const bool stateFile = game_of(name)->second;
                 // Looked at again right before it goes: a game taken up since the listing stays.
                 struct stat info {};
-                if (::fstatat(dir, local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    info.st_mtim.tv_sec >= *cutoff || ::unlinkat(dir, local.constData(), 0) != 0)
+                if (stateFile && states) {
+                    if (!states->expire(path + QLatin1Char('/') + name, *cutoff)) continue;
+                } else if (::fstatat(dir, local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                           info.st_mtim.tv_sec >= *cutoff || ::unlinkat(dir, local.constData(), 0) != 0) {
                     continue;
+                }
                 ++count.expired;
                 (game_of(name)->second ? count.games : count.pages) -= 1;
             }
@@ -108,8 +112,9 @@ int remove_leftovers(const DataFolder& folder)
     return removed;
 }
 
-GameExpiry::GameExpiry(const DataFolder& folder, DiskQuota& quota, int days, std::chrono::seconds interval)
-    : folder_(folder), quota_(quota), days_(days), interval_(interval)
+GameExpiry::GameExpiry(const DataFolder& folder, StateFiles& states, DiskQuota& quota, int days,
+                       std::chrono::seconds interval)
+    : folder_(folder), states_(states), quota_(quota), days_(days), interval_(interval)
 {
 }
 
@@ -122,10 +127,13 @@ GameCount GameExpiry::sweep()
 {
     std::optional<time_t> cutoff;
     if (days_ > 0) cutoff = ::time(nullptr) - time_t(days_) * 24 * 3600;
-    const GameCount count = sweep_games(folder_, cutoff, [this] {
-        std::lock_guard lock(mutex_);
-        return stopping_;
-    });
+    const GameCount count = sweep_games(
+        folder_, cutoff,
+        [this] {
+            std::lock_guard lock(mutex_);
+            return stopping_;
+        },
+        &states_);
     quota_.set_counts(count.games, count.pages);
     if (count.expired > 0)
         log_line(QStringLiteral("expiry: removed %1 files of games untouched for %2 days")

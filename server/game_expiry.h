@@ -4,6 +4,7 @@
 // half-written goes at start.
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
+#include "server/state_files.h"
 
 #include <QtGlobal>
 #include <chrono>
@@ -25,8 +26,9 @@ struct GameCount {
 // Counts the state files and chat pages of the game folders. With a cutoff, first removes the files of
 // every game whose state file and chat pages were all last written before it.
 // `stopping`, asked between games, ends the sweep early.
+// State files go through `states`, which knows of changes not yet on disk.
 GameCount sweep_games(const DataFolder& folder, std::optional<time_t> cutoff,
-                      const std::function<bool()>& stopping = {});
+                      const std::function<bool()>& stopping = {}, StateFiles* states = nullptr);
 
 // Removes the temporary files of staged writes that an earlier run never finished. Only before serving:
 // while the server runs, such files are writes under way.
@@ -36,7 +38,7 @@ int remove_leftovers(const DataFolder& folder);
 class GameExpiry {
 public:
     // `days` 0: nothing expires, the sweeps only count.
-    GameExpiry(const DataFolder& folder, DiskQuota& quota, int days,
+    GameExpiry(const DataFolder& folder, StateFiles& states, DiskQuota& quota, int days,
                std::chrono::seconds interval = std::chrono::hours(1));
     ~GameExpiry();
     GameExpiry(const GameExpiry&) = delete;
@@ -50,6 +52,7 @@ public:
 
 private:
     const DataFolder& folder_;
+    StateFiles& states_;
     DiskQuota& quota_;
     int days_;
     std::chrono::seconds interval_;

@@ -114,11 +114,9 @@ int run_server(const Options& options)
     // contend for the same locks. Password hashing runs two at a time (password_hash.cpp).
     WorkerPool writers(options.threads > 0 ? options.threads : std::max(2, cores));
     WorkerPool accounts(AccountThreads, accounts_waiting_bound, MaxAccountsWaitingPerClient);
-    if (!services.open(options,
-                       [&writers](std::function<void()> job) { return writers.submit(std::move(job)); }))
-        return 1;
+    if (!services.open(options)) return 1;
     // The first sweep before serving: the quota starts from the true counts.
-    GameExpiry expiry(services.folder, services.quota, options.expireDays);
+    GameExpiry expiry(services.folder, services.stateFiles, services.quota, options.expireDays);
     expiry.sweep();
     expiry.start();
     const auto count = std::make_shared<ConnectionCount>(raise_descriptor_limit(loopCount));
@@ -179,6 +177,8 @@ int run_server(const Options& options)
     }
     for (std::thread& thread : threads)
         thread.join();
+    // Every stored state into its file, and the journal gone: the next start has nothing to replay.
+    services.stateFiles.close();
     // The acceptors before their loops; the sessions go with the loops' pending work.
     fronts.clear();
     guards.clear();

@@ -236,6 +236,10 @@ void Session::body_read(error_code error)
 
 void Session::act()
 {
+    if (pending_.service == Service::StateUpload) {
+        serve_upload(std::move(pending_.target), std::move(client_));
+        return;
+    }
     if (pending_.service != Service::None) {
         serve_from_worker(pending_.service, std::move(pending_.target), std::move(client_));
         return;
@@ -267,6 +271,20 @@ void Session::serve_from_worker(Service service, std::string target, std::string
         working_ = false;
         queue(taken == WorkerPool::Offer::Full ? busy : stopping);
     }
+}
+
+void Session::serve_upload(std::string target, std::string client)
+{
+    // An upload only waits for the journal, which answers it later: it needs no thread of its own
+    // unless it mails or enters records.
+    working_ = true;
+    auto self = shared_from_this();
+    handle_service(
+        front_.services(), Service::StateUpload, target, QString::fromStdString(client),
+        [self](const Reply& reply) {
+            net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
+        },
+        [&pool = front_.writers()](std::function<void()> job) { return pool.submit(std::move(job)); });
 }
 
 void Session::answered(const Reply& reply)

@@ -64,6 +64,7 @@ private:
     void body_read(boost::system::error_code error);
     void act();
     void serve_from_worker(Service service, std::string target, std::string client);
+    void serve_upload(std::string target, std::string client);
     void answered(const Reply& reply);
     void queue(const Answer& answer);
     void write_next();

@@ -57,9 +57,20 @@ std::string etag_of(const struct stat& info)
     return text;
 }
 
+ServedFile served_state(const StoredState& state)
+{
+    // The store stamps every version apart, to the nanosecond.
+    char etag[48];
+    std::snprintf(etag, sizeof etag, "\"%llx-%zx\"", (unsigned long long)state.modifiedNs,
+                  state.body->size());
+    return ServedFile{state.body, content_type(FileKind::StateFile), time_t(state.modifiedNs / 1000000000),
+                      etag};
+}
+
 } // namespace
 
-PublicFileCache::PublicFileCache(const DataFolder& folder) : folder_(folder), maxEntries_(MaxEntries)
+PublicFileCache::PublicFileCache(const DataFolder& folder, StateFiles& states)
+    : folder_(folder), states_(states), maxEntries_(MaxEntries)
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
@@ -74,6 +85,10 @@ PublicFileCache::~PublicFileCache()
 
 std::optional<ServedFile> PublicFileCache::find(const std::string& urlPath)
 {
+    // Only names the store took in as state files are in it, so this needs no check of the name.
+    if (urlPath.size() > 1)
+        if (const std::optional<StoredState> state = states_.get_cached(std::string_view(urlPath).substr(1)))
+            return served_state(*state);
     auto found = entries_.find(urlPath);
     if (found != entries_.end()) {
         Entry& entry = found->second;
@@ -87,6 +102,11 @@ std::optional<ServedFile> PublicFileCache::find(const std::string& urlPath)
     }
     const std::optional<PublicFile> file = folder_.public_file(urlPath);
     if (!file) return std::nullopt;
+    if (file->kind == FileKind::StateFile) {
+        const std::optional<StoredState> state = states_.get(file->path);
+        if (!state) return std::nullopt;
+        return served_state(*state);
+    }
     Entry entry;
     entry.path = QFile::encodeName(file->path).toStdString();
     entry.contentType = content_type(file->kind);

@@ -1,8 +1,10 @@
 #pragma once
 // GETs of the public files (state files, chat pages, account files, records tables, "none.html") as
-// they lie on disk now. One cache per event loop, so no lock: each hit costs one stat() of the path.
+// they are now: state files as stored in memory, the others as they lie on disk. One cache per event
+// loop, so no lock: each hit of a file on disk costs one stat() of the path.
 #include "server/data_folder.h"
 #include "server/request_handling.h"
+#include "server/state_files.h"
 
 #include <ctime>
 #include <string>
@@ -14,7 +16,7 @@ namespace trevonia::server {
 
 class PublicFileCache final : public FileSource {
 public:
-    explicit PublicFileCache(const DataFolder& folder);
+    PublicFileCache(const DataFolder& folder, StateFiles& states);
     ~PublicFileCache();
     PublicFileCache(const PublicFileCache&) = delete;
     PublicFileCache& operator=(const PublicFileCache&) = delete;
@@ -40,6 +42,7 @@ private:
     void evict_one();
 
     const DataFolder& folder_;
+    StateFiles& states_;
     size_t maxEntries_;
     std::unordered_map<std::string, Entry> entries_;
     size_t bytes_ = 0;

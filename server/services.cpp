@@ -43,9 +43,9 @@ std::unique_ptr<Mailer> make_mailer(const Options& options, const DataFolder& fo
 
 } // namespace
 
-bool Services::open(const Options& options, GameWrites::Defer defer)
+bool Services::open(const Options& options)
 {
-    if (!init_sodium() || !folder.prepare() || !db.open(folder.database_path())) {
+    if (!init_sodium() || !folder.prepare() || !stateFiles.open() || !db.open(folder.database_path())) {
         log_line(QStringLiteral("cannot prepare the data folder %1").arg(folder.root()));
         return false;
     }
@@ -55,8 +55,8 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
         return false;
     }
     quota.set_per_address(options.newPerHour);
-    states = std::make_unique<StateUpload>(folder, records, db, *mailer, options.mailFrom, options.mailLimit,
-                                           std::move(defer));
+    states = std::make_unique<StateUpload>(folder, stateFiles, records, db, *mailer, options.mailFrom,
+                                           options.mailLimit);
     states->limit_new_games(quota);
     BackoffLimits backoff;
     backoff.first = std::chrono::seconds(options.passwordBackoff);
@@ -66,7 +66,7 @@ bool Services::open(const Options& options, GameWrites::Defer defer)
 }
 
 void handle_service(Services& s, Service service, const std::string& target, const QString& client,
-                    const StateUpload::Answer& answer)
+                    const StateUpload::Answer& answer, const StateUpload::Offload& offload)
 {
     auto withCode = [&](int maxBytes, auto&& handler) {
         const CodeValue code = code_from_target(target, maxBytes);
@@ -78,7 +78,7 @@ void handle_service(Services& s, Service service, const std::string& target, con
     switch (service) {
     case Service::StateUpload:
         return withCode(MaxStateBytes, [&](const QString& text, const QByteArray& bytes) {
-            s.states->handle(text, bytes, client, answer);
+            s.states->handle(text, bytes, client, answer, offload);
         });
     case Service::ChatLine:
         return withCode(MaxChatBytes,

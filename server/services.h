@@ -23,20 +23,21 @@ struct Services {
     std::unique_ptr<Mailer> mailer;
     RecordsStore records{folder};
     DiskQuota quota;
-    ChatPages chat{folder, quota};
+    StateFiles stateFiles{folder};
+    ChatPages chat{folder, stateFiles, quota};
     std::unique_ptr<StateUpload> states;
     std::unique_ptr<AccountService> accounts;
 
     explicit Services(const QString& dataDir) : folder(dataDir) {}
-    // Prepares the data folder, the database and the mail; false (logged) when one of them fails.
-    // `defer` queues state file writes on the threads that run the uploads.
-    bool open(const Options& options, GameWrites::Defer defer);
+    // Prepares the data folder, the state files, the database and the mail; false (logged) when one of
+    // them fails.
+    bool open(const Options& options);
 };
 
 // Answers one of those from the request target as sent (its `Code` is decoded here) for the client at
 // `client` (its address): on this thread, or on the one that writes the file when an upload waits for
 // another's write. Thread-safe.
 void handle_service(Services& services, Service service, const std::string& target, const QString& client,
-                    const StateUpload::Answer& answer);
+                    const StateUpload::Answer& answer, const StateUpload::Offload& offload = {});
 
 } // namespace trevonia::server

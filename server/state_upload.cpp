@@ -12,56 +12,70 @@
 
 namespace trevonia::server {
 
-StateUpload::StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                         QString mailFrom, int mailsPerHour, GameWrites::Defer defer)
+StateUpload::StateUpload(const DataFolder& folder, StateFiles& files, RecordsStore& records, AccountsDb& db,
+                         Mailer& mailer, QString mailFrom, int mailsPerHour)
     : folder_(folder), records_(records), db_(db), mailer_(mailer), mailFrom_(std::move(mailFrom)),
-      limits_(mailsPerHour), writes_(std::move(defer))
+      limits_(mailsPerHour), files_(files)
 {
 }
 
-void StateUpload::handle(const QString& text, const QByteArray& bytes, const QString& client, Answer answer)
+void StateUpload::handle(const QString& text, const QByteArray& bytes, const QString& client, Answer answer,
+                         const Offload& offload)
 {
     const std::optional<Slot> parsed = parse_state_text(text);
     if (!parsed) return answer(error_page(400, "Невірний стан гри."));
-    const Slot& state = *parsed;
+    store(*parsed, bytes, client, std::move(answer), offload, false);
+}
+
+void StateUpload::store(const Slot& state, const QByteArray& bytes, const QString& client, Answer answer,
+                        const Offload& offload, bool counted)
+{
     const GameTypeFacts& type = game_type(state.GameType);
     const QString path = folder_.file(type.server_folder() + state.GameCode.left(8) + QStringLiteral(".inf"));
     const bool finished = state.GameState == 7 && type.server_records();
     const bool invitation = state.GameState == 2 && type.players > 1 && state.is_invitation();
-    if (quota_ && !file_exists(path))
+    if (!counted && quota_ && !files_.exists(path))
         if (const std::optional<int> refused = quota_->take(DiskQuota::Kind::Game, client))
             return answer(quota_refusal(*refused));
+
+    // Checked in the order the uploads come, each against the one before; the lock is held until the
+    // state is queued for storing, so that the file gets them in that order too.
+    GameChecks::Held held = checks_.hold(path);
+    CheckedGame& game = *held.game;
+    if (!game.loaded) load(game, path, state);
+    const std::optional<Slot> previous = game.last;
+    const bool wasVerified = game.verified;
+    const UploadCheck verdict = check_upload(previous, state);
+    // A one-player game that took no records place is reported as cleared.
+    const bool clearedOnePlayer =
+        type.players == 1 && state.GameState == 0 && previous && previous->GameState == 1;
+    const bool ends =
+        !verdict.repeated && ((type.players > 1 && state.GameState == 8) || finished || clearedOnePlayer);
+    if (offload && (finished || invitation || ends || still_verified(game, verdict) != wasVerified)) {
+        // Nothing is changed yet: another thread does it all again, where waiting for the database, the
+        // records or the mail holds up no other client.
+        held.lock.unlock();
+        auto job = [this, state, bytes, client, answer] { store(state, bytes, client, answer, {}, true); };
+        if (!offload(std::move(job))) answer(error_page(503, "Сервер перевантажено, спробуйте пізніше."));
+        return;
+    }
+    const bool verified = note_check(game, state, verdict);
     auto answer_written = [path, answer = std::move(answer)](bool written) {
         if (written) return answer(done_reply());
         log_line(QStringLiteral("state: cannot write %1").arg(path));
         answer(error_page(500, "Не вдалося зберегти стан гри."));
     };
 
-    // Checked in the order the uploads come, each against the one before; the lock is held until the
-    // write is queued, so that the file gets them in that order too.
-    const GameChecks::Held held = checks_.hold(path);
-    CheckedGame& game = *held.game;
-    if (!game.loaded) load(game, path, state);
-    const std::optional<Slot> previous = game.last;
-    const bool wasVerified = game.verified;
-    const UploadCheck verdict = check_upload(previous, state);
-    const bool verified = note_check(game, state, verdict);
-    // A one-player game that took no records place is reported as cleared.
-    const bool clearedOnePlayer =
-        type.players == 1 && state.GameState == 0 && previous && previous->GameState == 1;
-    const bool ends =
-        !verdict.repeated && ((type.players > 1 && state.GameState == 8) || finished || clearedOnePlayer);
-
     if (!finished && !invitation) {
         // The end is known before the client hears the state was kept: its award request comes next.
         if (ends) note_end(game, state, verified, 0);
-        return writes_.write_latest(path, bytes, std::move(answer_written));
+        return files_.put(path, bytes, std::move(answer_written));
     }
-    // These look at the state they replace, so they run alone on the file.
+    // These look at the state they replace; the game's lock keeps every other upload of it out.
     int place = 0;
-    const bool written = writes_.exclusive(path, [&] {
-        StagedFile file(path, bytes, {}, Durability::Synced);
-        if (!file.commit()) return false;
+    const std::optional<StoredState> replaced = files_.get(path);
+    const bool written = [&] {
+        if (!files_.put_now(path, bytes)) return false;
         // A retried upload of the same invitation or of the same finished game must not count twice.
         bool done = true;
         if (invitation && !(previous && previous->is_invitation() && previous->ChatKey == state.ChatKey))
@@ -77,9 +91,11 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
         }
         if (done) return true;
         // With the previous state back, the client's retry mails the codes or enters the result again.
-        if (!file.undo()) log_line(QStringLiteral("state: cannot put back the previous %1").arg(path));
+        const bool undone = replaced ? files_.put_now(path, QByteArray::fromStdString(*replaced->body))
+                                     : files_.remove_now(path);
+        if (!undone) log_line(QStringLiteral("state: cannot put back the previous %1").arg(path));
         return false;
-    });
+    }();
     if (!written) {
         // The retry is checked as the first try was.
         game.last = previous;
@@ -92,8 +108,8 @@ void StateUpload::handle(const QString& text, const QByteArray& bytes, const QSt
 
 void StateUpload::load(CheckedGame& game, const QString& path, const Slot& state)
 {
-    if (const std::optional<FileContent> content = read_whole_file(path))
-        game.last = parse_state_text(from1251(content->bytes));
+    if (const std::optional<StoredState> stored = files_.get(path))
+        game.last = parse_state_text(from1251(QByteArray::fromStdString(*stored->body)));
     const std::optional<GameStatus> status = db_.game_status(state.GameType, state.GameCode.left(8));
     if (!status) log_line(QStringLiteral("game: cannot read the status of %1").arg(path));
     game.verified = status ? status->verified : false;
@@ -101,11 +117,16 @@ void StateUpload::load(CheckedGame& game, const QString& path, const Slot& state
     game.loaded = true;
 }
 
+bool StateUpload::still_verified(const CheckedGame& game, const UploadCheck& verdict)
+{
+    // A new game starts trusted, whatever the one before it did.
+    return verdict.start || (verdict.follows && game.verified);
+}
+
 bool StateUpload::note_check(CheckedGame& game, const Slot& state, const UploadCheck& verdict)
 {
     const QString code = state.GameCode.left(8);
-    // A new game starts trusted, whatever the one before it did.
-    const bool verified = verdict.start || (verdict.follows && game.verified);
+    const bool verified = still_verified(game, verdict);
     // Told once, when the game stops being trusted, so that a flood of forged states floods no log.
     if (!verdict.follows && game.verified)
         log_line(QStringLiteral("game: %1 of type %2 does not follow its previous upload: %3")

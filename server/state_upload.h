@@ -8,11 +8,11 @@
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
 #include "server/game_checks.h"
-#include "server/game_writes.h"
 #include "server/invitation_limits.h"
 #include "server/mailer.h"
 #include "server/records_store.h"
 #include "server/reply.h"
+#include "server/state_files.h"
 
 #include <functional>
 
@@ -20,19 +20,26 @@ namespace trevonia::server {
 
 class StateUpload {
 public:
-    // `defer` queues the writes of busy games behind other work (see GameWrites). `mailsPerHour`: the
-    // invitation mails one player code and one address may send in an hour.
-    StateUpload(const DataFolder& folder, RecordsStore& records, AccountsDb& db, Mailer& mailer,
-                QString mailFrom, int mailsPerHour, GameWrites::Defer defer = {});
+    // `mailsPerHour`: the invitation mails one player code and one address may send in an hour.
+    StateUpload(const DataFolder& folder, StateFiles& files, RecordsStore& records, AccountsDb& db,
+                Mailer& mailer, QString mailFrom, int mailsPerHour);
     using Answer = std::function<void(const Reply&)>;
     // `bytes` is the state exactly as received, stored byte for byte; `client` is the sender's address.
-    // `answer` is called once the file holds the state or a later one, on this thread or on the one
-    // that wrote the file.
-    void handle(const QString& state, const QByteArray& bytes, const QString& client, Answer answer);
+    // `answer` is called once the state is durably stored, on this thread or on the one that stored it.
+    // An upload that waits for the disk or the mail (an invitation, a finished game) is handed to
+    // `offload` when there is one, which runs it on another thread or returns false when it cannot.
+    using Offload = std::function<bool(std::function<void()>)>;
+    void handle(const QString& state, const QByteArray& bytes, const QString& client, Answer answer,
+                const Offload& offload = {});
     // New games (state files not there yet) count against the quota; updates never do.
     void limit_new_games(DiskQuota& quota) { quota_ = &quota; }
 
 private:
+    // `counted`: the quota has already taken the upload (it comes back from `offload`).
+    void store(const Slot& state, const QByteArray& bytes, const QString& client, Answer answer,
+               const Offload& offload, bool counted);
+    // Whether the game is still trusted after an upload with this verdict.
+    static bool still_verified(const CheckedGame& game, const UploadCheck& verdict);
     // False when a mail or the records table could not be written.
     bool send_invitations(const Slot& state, const QString& client);
     // The records place the game took (0 for none); nothing when the table could not be written.
@@ -51,7 +58,7 @@ private:
     Mailer& mailer_;
     QString mailFrom_;
     InvitationLimits limits_;
-    GameWrites writes_;
+    StateFiles& files_;
     DiskQuota* quota_ = nullptr;
     GameChecks checks_;
 };

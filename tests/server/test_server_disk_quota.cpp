@@ -165,7 +165,8 @@ void ServerDiskQuota::periodic_sweeps_keep_the_counts()
     QVERIFY(folder.prepare());
     QVERIFY(make_file(folder.file("internet/two/AAAA0001.inf"), 0));
     DiskQuota quota;
-    GameExpiry expiry(folder, quota, 30, std::chrono::seconds(1));
+    StateFiles states(folder);
+    GameExpiry expiry(folder, states, quota, 30, std::chrono::seconds(1));
     QCOMPARE(expiry.sweep().games, qint64(1));
     QCOMPARE(quota.count(Kind::Game), qint64(1));
     expiry.start();
@@ -175,7 +176,7 @@ void ServerDiskQuota::periodic_sweeps_keep_the_counts()
     QTRY_COMPARE(quota.count(Kind::Game), qint64(0));
     expiry.stop();
     // Stopping a sweeper that waits an hour returns at once (the test would time out otherwise).
-    GameExpiry idle(folder, quota, 30);
+    GameExpiry idle(folder, states, quota, 30);
     idle.start();
     idle.stop();
 }

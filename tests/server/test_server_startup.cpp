@@ -18,12 +18,13 @@ using namespace trevonia::test;
 
 namespace {
 
-QString upload(const QString& code)
+QString upload(const QString& code, int score = 0)
 {
     SampleState sample;
     sample.gameType = 5;
     sample.gameCode = code;
     sample.chatKey = QStringLiteral("KEY1");
+    sample.score1 = score;
     return state_text(sample);
 }
 
@@ -60,6 +61,7 @@ private slots:
     void a_taken_port_is_refused();
     void a_second_server_on_the_port_takes_no_uploads();
     void a_data_folder_serves_one_server();
+    void stored_turns_survive_a_kill();
     void port_and_folder_are_free_once_the_server_ended_data();
     void port_and_folder_are_free_once_the_server_ended();
 };
@@ -108,11 +110,45 @@ void ServerStartup::a_second_server_on_the_port_takes_no_uploads()
     for (int i = 0; i < 30; ++i) {
         const QString code = QStringLiteral("PORT%1").arg(i, 4, 10, QLatin1Char('0'));
         QCOMPARE(first.get("/info.php?Code=" + code_escaped(upload(code))).status, 200);
-        QVERIFY2(QFile::exists(firstData + QStringLiteral("/internet/two/") + code + QStringLiteral(".inf")),
-                 qPrintable(code));
+        QVERIFY2(first.get("/internet/two/" + code.toLatin1() + ".inf").status == 200, qPrintable(code));
     }
     QVERIFY(!QDir(secondData).exists());
     QVERIFY(first.stop());
+}
+
+void ServerStartup::stored_turns_survive_a_kill()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    auto file_of = [](int game) {
+        return QStringLiteral("/internet/two/KILL%1.inf").arg(game, 4, 10, QLatin1Char('0'));
+    };
+    {
+        ServerProcess server(data);
+        QVERIFY2(server.start(), server.log().constData());
+        for (int turn = 1; turn <= 3; ++turn)
+            for (int game = 0; game < 20; ++game) {
+                const QString code = QStringLiteral("KILL%1").arg(game, 4, 10, QLatin1Char('0'));
+                QCOMPARE(server.get("/info.php?Code=" + code_escaped(upload(code, turn * 100 + game))).status,
+                         200);
+            }
+        // Answered, so stored, though the files on disk are written only later: nothing may be lost.
+        server.kill();
+    }
+    ServerProcess again(data);
+    QVERIFY2(again.start(), again.log().constData());
+    for (int game = 0; game < 20; ++game) {
+        const QString code = QStringLiteral("KILL%1").arg(game, 4, 10, QLatin1Char('0'));
+        const QByteArray expected = to1251(upload(code, 300 + game));
+        QCOMPARE(again.get(file_of(game).toLatin1()).body, expected);
+        QFile written(data + file_of(game));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), expected);
+    }
+    QVERIFY(again.log().contains("after an unclean stop"));
+    QVERIFY(again.stop());
+    QVERIFY(QDir(data + QStringLiteral("/private")).entryList({QStringLiteral("*.journal")}).isEmpty());
 }
 
 void ServerStartup::a_data_folder_serves_one_server()
