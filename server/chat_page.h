@@ -2,9 +2,9 @@
 // "add_msg.php": a line added to a game's chat page, newest first, sender and text escaped.
 #include "server/data_folder.h"
 #include "server/disk_quota.h"
-#include "server/state_files.h"
 #include "server/key_locks.h"
 #include "server/reply.h"
+#include "server/state_files.h"
 
 namespace trevonia::server {
 
