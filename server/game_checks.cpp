@@ -2,7 +2,7 @@
 
 namespace trevonia::server {
 
-GameChecks::Held GameChecks::hold(const QString& path)
+GameChecks::Held GameChecks::hold(const QString& path, bool wait)
 {
     std::shared_ptr<CheckedGame> game;
     {
@@ -25,7 +25,11 @@ GameChecks::Held GameChecks::hold(const QString& path)
             old = order_.erase(old);
         }
     }
-    std::unique_lock lock(game->lock);
+    std::unique_lock lock(game->lock, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock())
+        return {};
     return {std::move(game), std::move(lock)};
 }
 

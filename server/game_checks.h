@@ -30,7 +30,8 @@ public:
         std::unique_lock<std::mutex> lock;
     };
     // The game's entry, locked: uploads of one game are checked one at a time, in the order they come.
-    Held hold(const QString& path);
+    // Without `wait`, nothing (a null game) when another thread holds it.
+    Held hold(const QString& path, bool wait = true);
 
 private:
     struct Entry {

@@ -40,7 +40,9 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
 
     // Checked in the order the uploads come, each against the one before; the lock is held until the
     // state is queued for storing, so that the file gets them in that order too.
-    GameChecks::Held held = checks_.hold(path);
+    // An event loop never waits for a game another thread works on: the upload goes to a worker.
+    GameChecks::Held held = checks_.hold(path, !offload);
+    if (!held.game) return offload_store(state, bytes, client, std::move(answer), offload);
     CheckedGame& game = *held.game;
     if (!game.loaded) load(game, path, state);
     const std::optional<Slot> previous = game.last;
@@ -55,9 +57,7 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
         // Nothing is changed yet: another thread does it all again, where waiting for the database, the
         // records or the mail holds up no other client.
         held.lock.unlock();
-        auto job = [this, state, bytes, client, answer] { store(state, bytes, client, answer, {}, true); };
-        if (!offload(std::move(job))) answer(error_page(503, "Сервер перевантажено, спробуйте пізніше."));
-        return;
+        return offload_store(state, bytes, client, std::move(answer), offload);
     }
     const bool verified = note_check(game, state, verdict);
     auto answer_written = [path, answer = std::move(answer)](bool written) {
@@ -104,6 +104,13 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
         note_end(game, state, verified, place);
     }
     answer_written(written);
+}
+
+void StateUpload::offload_store(const Slot& state, const QByteArray& bytes, const QString& client,
+                                Answer answer, const Offload& offload)
+{
+    auto job = [this, state, bytes, client, answer] { store(state, bytes, client, answer, {}, true); };
+    if (!offload(std::move(job))) answer(error_page(503, "Сервер перевантажено, спробуйте пізніше."));
 }
 
 void StateUpload::load(CheckedGame& game, const QString& path, const Slot& state)

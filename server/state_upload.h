@@ -38,6 +38,9 @@ private:
     // `counted`: the quota has already taken the upload (it comes back from `offload`).
     void store(const Slot& state, const QByteArray& bytes, const QString& client, Answer answer,
                const Offload& offload, bool counted);
+    // Hands the upload, already counted against the quota, to another thread.
+    void offload_store(const Slot& state, const QByteArray& bytes, const QString& client, Answer answer,
+                       const Offload& offload);
     // Whether the game is still trusted after an upload with this verdict.
     static bool still_verified(const CheckedGame& game, const UploadCheck& verdict);
     // False when a mail or the records table could not be written.
