@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
 
 namespace trevonia {
 
@@ -11,10 +12,37 @@ QByteArray to1251(const QString& text)
     return encoder.encode(text);
 }
 
+namespace {
+
+// The upper half of the code page, as the converter reads it: every upload the game server takes is
+// decoded, and a table does it many times faster than a converter made for each call.
+const std::array<char16_t, 128>& upper_half()
+{
+    static const std::array<char16_t, 128> table = [] {
+        std::array<char16_t, 128> made{};
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            QStringDecoder decoder("windows-1251");
+            const QString one = decoder.decode(QByteArray(1, char(b)));
+            made[size_t(b - 0x80)] =
+                one.size() == 1 ? one[0].unicode() : char16_t(QChar::ReplacementCharacter);
+        }
+        return made;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString from1251(const QByteArray& bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    const std::array<char16_t, 128>& upper = upper_half();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 0x80 ? char16_t(b) : upper[b - 0x80];
+    }
+    return text;
 }
 
 bool fits1251(const QString& text)

@@ -17,7 +17,7 @@ namespace trevonia::server {
 namespace {
 
 // A journal this long starts a checkpoint early, so that a replay after a crash stays short.
-constexpr off_t JournalCheckpointBytes = 64 * 1024 * 1024;
+constexpr off_t JournalCheckpointBytes = 128 * 1024 * 1024;
 constexpr size_t GatherChanges = 64;
 constexpr auto GatherTime = std::chrono::microseconds(500);
 
