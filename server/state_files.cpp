@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace {
 // A journal this long starts a checkpoint early, so that a replay after a crash stays short.
 constexpr off_t JournalCheckpointBytes = 128 * 1024 * 1024;
 constexpr size_t GatherChanges = 64;
+constexpr int WriterNice = 10;
 constexpr auto GatherTime = std::chrono::microseconds(500);
 
 std::int64_t now_ns()
@@ -280,6 +282,8 @@ void StateFiles::run_journal()
 
 void StateFiles::run_writer()
 {
+    // Writing the files behind may take its time; the event loops and the journal may not wait for it.
+    ::setpriority(PRIO_PROCESS, pid_t(::gettid()), WriterNice);
     Lock lock(mutex_);
     while (!writerStopping_) {
         writerWake_.wait_for(lock, settings_.writeEvery,
