@@ -2,7 +2,7 @@
 
 namespace trevonia::server {
 
-GameChecks::Held GameChecks::hold(const QString& path, bool wait)
+GameChecks::Held GameChecks::hold(const QString& path)
 {
     std::shared_ptr<CheckedGame> game;
     {
@@ -25,11 +25,7 @@ GameChecks::Held GameChecks::hold(const QString& path, bool wait)
             old = order_.erase(old);
         }
     }
-    std::unique_lock lock(game->lock, std::defer_lock);
-    if (wait)
-        lock.lock();
-    else if (!lock.try_lock())
-        return {};
+    std::unique_lock lock(game->lock);
     return {std::move(game), std::move(lock)};
 }
 

@@ -30,8 +30,7 @@ public:
         std::unique_lock<std::mutex> lock;
     };
     // The game's entry, locked: uploads of one game are checked one at a time, in the order they come.
-    // Without `wait`, nothing (a null game) when another thread holds it.
-    Held hold(const QString& path, bool wait = true);
+    Held hold(const QString& path);
 
 private:
     struct Entry {

@@ -40,9 +40,10 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
 
     // Checked in the order the uploads come, each against the one before; the lock is held until the
     // state is queued for storing, so that the file gets them in that order too.
-    // An event loop never waits for a game another thread works on: the upload goes to a worker.
-    GameChecks::Held held = checks_.hold(path, !offload);
-    if (!held.game) return offload_store(state, bytes, client, std::move(answer), offload);
+    // An event loop waits here too, though a worker may hold the game for a database write: handing
+    // every upload that meets a busy game to a worker costs far more, as the loops meet each other's
+    // games all the time.
+    GameChecks::Held held = checks_.hold(path);
     CheckedGame& game = *held.game;
     if (!game.loaded) load(game, path, state);
     const std::optional<Slot> previous = game.last;
