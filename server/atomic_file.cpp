@@ -55,9 +55,8 @@ StagedFile::StagedFile(const QString& target, const QByteArray& bytes, std::opti
         ok = ::futimens(fd, times) == 0;
     }
     // The data reaches the disk before the name points at it; the folder follows at the commit. Two
-    // flushes per write cost about two thirds of the upload rate over many games (see README).
+    // flushes per write are too many for state files, which go through a journal (state_files.h).
     if (ok && durability == Durability::Synced) ok = ::fdatasync(fd) == 0;
-    if (ok && durability == Durability::Started) ok = ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         temp_ = temp;

@@ -11,9 +11,7 @@ namespace trevonia::server {
 
 // Synced: the content is on the disk, under its name, before the commit returns; a machine that
 // loses power right after still has it. Kept for files whose loss loses a game (see README).
-// Started: the content is on its way to the disk, not waited for; the caller syncs the file system
-// later, which then has little left to wait for.
-enum class Durability { Cached, Started, Synced };
+enum class Durability { Cached, Synced };
 
 // A new content written beside its target, put in place by commit(). Writing happens before any lock
 // is taken; only the commit needs to be ordered against other writers of the same file.

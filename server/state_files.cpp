@@ -21,6 +21,7 @@ namespace {
 constexpr off_t JournalCheckpointBytes = 128 * 1024 * 1024;
 constexpr size_t GatherChanges = 64;
 constexpr int WriterNice = 10;
+constexpr size_t CheckpointSlice = 32;
 constexpr auto GatherTime = std::chrono::microseconds(500);
 
 std::int64_t now_ns()
@@ -336,11 +337,13 @@ bool StateFiles::checkpoint(bool last)
             if (entry.dirty)
                 items.push_back({key, entry.present ? entry.body : nullptr, entry.modifiedNs, entry.version});
     }
-    // Each file starts on its way to the disk as soon as it is written, so that the flush of the whole
-    // file system at the end, which holds up the journal's flushes and with them every upload, is short.
+    // Flushed a slice at a time: a flush of the whole file system holds up the journal's flushes, and
+    // with them every upload, for as long as it has to write, so none may have much to write.
     bool ok = true;
-    for (const Item& item : items)
-        ok = write_file(root_ + item.key, item.body, item.modifiedNs, Durability::Started) && ok;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ok = write_file(root_ + items[i].key, items[i].body, items[i].modifiedNs) && ok;
+        if (i % CheckpointSlice == CheckpointSlice - 1) ok = sync_file_system(root_) && ok;
+    }
     ok = sync_file_system(root_) && ok;
     if (!ok) {
         // The journals stay: the next checkpoint, or a replay, writes these files again.
