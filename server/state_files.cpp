@@ -63,13 +63,13 @@ bool sync_file_system(const std::string& root)
     return ok;
 }
 
-bool write_file(const std::string& path, const SharedText& body, std::int64_t modifiedNs,
-                Durability durability = Durability::Cached)
+// Replaced whole, not yet synced; a null body removes the file.
+bool write_file(const std::string& path, const SharedText& body, std::int64_t modifiedNs)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     if (!body) return remove_file(name);
     return write_atomically(name, QByteArray::fromRawData(body->data(), qsizetype(body->size())),
-                            time_t(modifiedNs / 1000000000), durability);
+                            time_t(modifiedNs / 1000000000));
 }
 
 } // namespace
