@@ -303,6 +303,21 @@ CliResult run_accounts(const QString& dataDir, const QStringList& args)
     return result;
 }
 
+SampleState two_player_game(const QString& code, int score)
+{
+    SampleState sample;
+    sample.gameType = 5;
+    sample.gameCode = code;
+    sample.chatKey = QStringLiteral("KEY1");
+    sample.score1 = score;
+    return sample;
+}
+
+QByteArray upload_target(const SampleState& sample)
+{
+    return "/info.php?Code=" + code_escaped(state_text(sample));
+}
+
 QString state_text(const SampleState& sample)
 {
     const bool multi = sample.gameType != 4 && sample.gameType != 7;

@@ -95,6 +95,10 @@ struct SampleState {
     QString board = QString(30, QLatin1Char('0'));
 };
 QString state_text(const SampleState& sample);
+// A two-player Internet game (type 5) under `code`, with chat key "KEY1".
+SampleState two_player_game(const QString& code, int score = 0);
+// The request that uploads the state, as the game sends it.
+QByteArray upload_target(const SampleState& sample);
 
 // A chat line's text as the server writes it into the chat page.
 QString escaped_like_the_page(const QString& text);

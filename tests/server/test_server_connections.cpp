@@ -13,16 +13,6 @@ using namespace trevonia::test;
 
 namespace {
 
-SampleState game(const QString& code, int score)
-{
-    SampleState sample;
-    sample.gameType = 5;
-    sample.gameCode = code;
-    sample.chatKey = QStringLiteral("KEY1");
-    sample.score1 = score;
-    return sample;
-}
-
 QByteArray request(const QByteArray& method, const QByteArray& target, const QByteArray& headers = {})
 {
     return method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
@@ -79,8 +69,8 @@ void ServerConnections::pipelined_requests_are_answered_in_order()
 {
     QFETCH(int, piece);
     QFETCH(QString, code);
-    const QString before = state_text(game(code, 10));
-    const QString after = state_text(game(code, 20));
+    const QString before = state_text(two_player_game(code, 10));
+    const QString after = state_text(two_player_game(code, 20));
     QCOMPARE(server_->get("/info.php?Code=" + code_escaped(before)).status, 200);
     const QByteArray file = "/internet/two/" + code.toLatin1() + ".inf";
 
@@ -155,8 +145,7 @@ void ServerConnections::only_get_and_head_are_served()
     QFETCH(QByteArray, method);
     const QMap<QString, QByteArray> before = snapshot(dir_.path());
     // An upload under another method changes nothing; the connection goes on.
-    const QByteArray upload =
-        "/info.php?Code=" + code_escaped(state_text(game(QStringLiteral("METHOD01"), 5)));
+    const QByteArray upload = upload_target(two_player_game(QStringLiteral("METHOD01"), 5));
     const QByteArray bytes =
         request(method, upload, "Content-Length: 4\r\n") + "body" + request("GET", "/none.html", Close);
     const Exchange exchange = http_exchange(server_->port(), bytes, {true, true});
@@ -223,7 +212,7 @@ void ServerConnections::conditional_gets_are_answered_304()
 {
     QFETCH(QByteArray, condition);
     QFETCH(QString, code);
-    QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(game(code, 10)))).status, 200);
+    QCOMPARE(server_->get(upload_target(two_player_game(code, 10))).status, 200);
     const QByteArray file = "/internet/two/" + code.toLatin1() + ".inf";
     const HttpResult first = server_->get(file);
     QCOMPARE(first.status, 200);
@@ -241,11 +230,11 @@ void ServerConnections::conditional_gets_are_answered_304()
     QCOMPARE(same.responses[1].body, first.body);
 
     // Changed, even within the same second: the whole file with its new tag.
-    QCOMPARE(server_->get("/info.php?Code=" + code_escaped(state_text(game(code, 20)))).status, 200);
+    QCOMPARE(server_->get(upload_target(two_player_game(code, 20))).status, 200);
     const Exchange changed = http_exchange(server_->port(), request("GET", file, ask + Close), {true});
     QCOMPARE(changed.responses.size(), 1);
     QCOMPARE(changed.responses[0].status, 200);
-    QCOMPARE(changed.responses[0].body, to1251(state_text(game(code, 20))));
+    QCOMPARE(changed.responses[0].body, to1251(state_text(two_player_game(code, 20))));
     QVERIFY(changed.responses[0].header("ETag") != etag);
 }
 

@@ -15,21 +15,6 @@ using namespace trevonia::test;
 
 namespace {
 
-SampleState game(const QString& code, int score = 0)
-{
-    SampleState sample;
-    sample.gameType = 5;
-    sample.gameCode = code;
-    sample.chatKey = QStringLiteral("KEY1");
-    sample.score1 = score;
-    return sample;
-}
-
-QByteArray upload_target(const SampleState& sample)
-{
-    return "/info.php?Code=" + code_escaped(state_text(sample));
-}
-
 QByteArray chat_target(const QString& code, const QString& text)
 {
     return "/add_msg.php?Code=" + code_escaped(QStringLiteral("51") + code + QStringLiteral("KEYP*1*") +
@@ -92,19 +77,21 @@ void ServerDisk::an_address_starts_few_games_and_pages()
 
     for (const QString& code :
          {QStringLiteral("AAAA0001"), QStringLiteral("AAAA0002"), QStringLiteral("AAAA0003")})
-        QCOMPARE(get_from(port, a, upload_target(game(code))), 200);
-    QCOMPARE(get_from(port, a, upload_target(game(QStringLiteral("AAAA0004")))), 429);
+        QCOMPARE(get_from(port, a, upload_target(two_player_game(code))), 200);
+    QCOMPARE(get_from(port, a, upload_target(two_player_game(QStringLiteral("AAAA0004")))), 429);
     QVERIFY(!QFile::exists(state_file(QStringLiteral("AAAA0004"))));
     // Its games go on, and others still start theirs.
-    QCOMPARE(get_from(port, a, upload_target(game(QStringLiteral("AAAA0001"), 77))), 200);
+    QCOMPARE(get_from(port, a, upload_target(two_player_game(QStringLiteral("AAAA0001"), 77))), 200);
     QVERIFY(server.get("/internet/two/AAAA0001.inf").body.contains("    77"));
-    QCOMPARE(get_from(port, b, upload_target(game(QStringLiteral("BBBB0001")))), 200);
+    QCOMPARE(get_from(port, b, upload_target(two_player_game(QStringLiteral("BBBB0001")))), 200);
     // A neighbour in the same IPv6 network is the same client; another network is not.
     for (const QString& code :
          {QStringLiteral("CCCC0001"), QStringLiteral("CCCC0002"), QStringLiteral("CCCC0003")})
-        QCOMPARE(get_from(port, "2001:db8:1:2::1", upload_target(game(code))), 200);
-    QCOMPARE(get_from(port, "2001:db8:1:2::99", upload_target(game(QStringLiteral("CCCC0004")))), 429);
-    QCOMPARE(get_from(port, "2001:db8:1:3::1", upload_target(game(QStringLiteral("CCCC0004")))), 200);
+        QCOMPARE(get_from(port, "2001:db8:1:2::1", upload_target(two_player_game(code))), 200);
+    QCOMPARE(get_from(port, "2001:db8:1:2::99", upload_target(two_player_game(QStringLiteral("CCCC0004")))),
+             429);
+    QCOMPARE(get_from(port, "2001:db8:1:3::1", upload_target(two_player_game(QStringLiteral("CCCC0004")))),
+             200);
 
     // Chat pages the same way: a fourth new page is refused, lines on its pages and others' pages are not.
     for (const QString& code :
@@ -124,7 +111,7 @@ void ServerDisk::a_chat_page_keeps_its_size()
     QVERIFY(dir.isValid());
     ServerProcess server(dir.filePath(QStringLiteral("data")));
     QVERIFY2(server.start(), server.log().constData());
-    QCOMPARE(server.get(upload_target(game(QStringLiteral("TALK0001")))).status, 200);
+    QCOMPARE(server.get(upload_target(two_player_game(QStringLiteral("TALK0001")))).status, 200);
     // The longest line there is, made longer still by escaping: 500 ampersands.
     const QString longest(500, QLatin1Char('&'));
     for (int i = 0; i < 40; ++i)
@@ -167,7 +154,7 @@ void ServerDisk::old_games_expire_at_start()
         QVERIFY2(first.start(), first.log().constData());
         QVERIFY(first.stop());
     }
-    const QByteArray state = state_text(game(QStringLiteral("X"))).toLatin1();
+    const QByteArray state = state_text(two_player_game(QStringLiteral("X"))).toLatin1();
     struct Aged {
         QString path;
         int days;
@@ -211,7 +198,7 @@ void ServerDisk::old_games_expire_at_start()
     // What stays is served, and a game that went can start afresh.
     QCOMPARE(server.get("/internet/two/TALK0001.inf").status, 200);
     QCOMPARE(server.get("/internet/two/OLD10001.inf").status, gone.isEmpty() ? 200 : 404);
-    QCOMPARE(server.get(upload_target(game(QStringLiteral("OLD10001")))).status, 200);
+    QCOMPARE(server.get(upload_target(two_player_game(QStringLiteral("OLD10001")))).status, 200);
     QVERIFY(server.stop());
 }
 

@@ -20,12 +20,7 @@ namespace {
 
 QString upload(const QString& code, int score = 0)
 {
-    SampleState sample;
-    sample.gameType = 5;
-    sample.gameCode = code;
-    sample.chatKey = QStringLiteral("KEY1");
-    sample.score1 = score;
-    return state_text(sample);
+    return state_text(two_player_game(code, score));
 }
 
 // Another program listening on a loopback port chosen by the system, with or without sharing it.
@@ -109,7 +104,7 @@ void ServerStartup::a_second_server_on_the_port_takes_no_uploads()
     // Had the second joined the port, the kernel would have handed it about half of these.
     for (int i = 0; i < 30; ++i) {
         const QString code = QStringLiteral("PORT%1").arg(i, 4, 10, QLatin1Char('0'));
-        QCOMPARE(first.get("/info.php?Code=" + code_escaped(upload(code))).status, 200);
+        QCOMPARE(first.get(upload_target(two_player_game(code))).status, 200);
         QVERIFY2(first.get("/internet/two/" + code.toLatin1() + ".inf").status == 200, qPrintable(code));
     }
     QVERIFY(!QDir(secondData).exists());
@@ -130,8 +125,7 @@ void ServerStartup::stored_turns_survive_a_kill()
         for (int turn = 1; turn <= 3; ++turn)
             for (int game = 0; game < 20; ++game) {
                 const QString code = QStringLiteral("KILL%1").arg(game, 4, 10, QLatin1Char('0'));
-                QCOMPARE(server.get("/info.php?Code=" + code_escaped(upload(code, turn * 100 + game))).status,
-                         200);
+                QCOMPARE(server.get(upload_target(two_player_game(code, turn * 100 + game))).status, 200);
             }
         // Answered, so stored, though the files on disk are written only later: nothing may be lost.
         server.kill();
@@ -157,7 +151,7 @@ void ServerStartup::a_data_folder_serves_one_server()
     QVERIFY(dir.isValid());
     ServerProcess first(dir.path());
     QVERIFY2(first.start(), first.log().constData());
-    QCOMPARE(first.get("/info.php?Code=" + code_escaped(upload(QStringLiteral("FOLDER01")))).status, 200);
+    QCOMPARE(first.get(upload_target(two_player_game(QStringLiteral("FOLDER01")))).status, 200);
     const QMap<QString, QByteArray> before = snapshot(dir.path());
 
     ServerProcess second(dir.path());
