@@ -23,6 +23,7 @@ constexpr size_t GatherChanges = 64;
 constexpr int WriterNice = 10;
 constexpr size_t CheckpointSlice = 32;
 constexpr auto GatherTime = std::chrono::microseconds(500);
+constexpr std::int64_t SlowFlushNs = 10000000;
 
 std::int64_t now_ns()
 {
@@ -247,7 +248,14 @@ void StateFiles::run_journal()
                 record.bytes = QByteArray::fromRawData(change.body->data(), qsizetype(change.body->size()));
             encode_record(record, buffer);
         }
+        const auto started = std::chrono::steady_clock::now();
         const bool ok = write_all(journalFd_, buffer) && ::fdatasync(journalFd_) == 0;
+        const std::int64_t took =
+            std::chrono::nanoseconds(std::chrono::steady_clock::now() - started).count();
+        ++figures_.flushes;
+        figures_.changes += group.size();
+        figures_.slow += took > SlowFlushNs;
+        figures_.longestNs = std::max(figures_.longestNs, took);
         if (!ok) {
             // A torn record would hide every later one from a replay.
             log_line(QStringLiteral("state journal: cannot write (%1)")
@@ -393,6 +401,14 @@ void StateFiles::close()
     }
     if (journalThread_.joinable()) journalThread_.join();
     if (writerThread_.joinable()) writerThread_.join();
+    if (figures_.flushes > 0)
+        log_line(QStringLiteral(
+                     "state journal: %1 changes in %2 flushes, %3 of them over %4 ms, the longest %5 ms")
+                     .arg(figures_.changes)
+                     .arg(figures_.flushes)
+                     .arg(figures_.slow)
+                     .arg(SlowFlushNs / 1000000)
+                     .arg(double(figures_.longestNs) / 1e6, 0, 'f', 1));
     if (checkpoint(true)) {
         ::close(journalFd_);
         journalFd_ = -1;

@@ -127,6 +127,13 @@ private:
     quint64 generation_ = 0;
     int journalFd_ = -1;
     off_t journalSize_ = 0;
+    // Every waiting upload waits as long as the slowest flush: told at close, to tell a slow disk.
+    struct FlushFigures {
+        std::uint64_t flushes = 0;
+        std::uint64_t changes = 0;
+        std::uint64_t slow = 0;
+        std::int64_t longestNs = 0;
+    } figures_;
 
     std::mutex checkpointMutex_; // one checkpoint at a time
     std::thread journalThread_;
