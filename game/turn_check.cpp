@@ -196,10 +196,16 @@ bool is_start_state(const Slot& s)
     return true;
 }
 
-UploadCheck check_upload(const std::optional<Slot>& previous, const Slot& next)
+UploadCheck check_untrusted_upload(const std::optional<Slot>& previous, const Slot& next)
 {
     if (previous && same_state(*previous, next)) return {true, false, true, {}};
     if (is_start_state(next)) return {true, true, false, {}};
+    return {};
+}
+
+UploadCheck check_upload(const std::optional<Slot>& previous, const Slot& next)
+{
+    if (UploadCheck quick = check_untrusted_upload(previous, next); quick.follows) return quick;
     if (!previous) return refused(QStringLiteral("the first upload is no start of a game"));
     const Slot& p = *previous;
     if (p.GameType != next.GameType) return refused(QStringLiteral("another game type"));

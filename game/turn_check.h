@@ -24,5 +24,8 @@ bool is_start_state(const Slot& state);
 
 // Checks `next` against `previous`, the game's last upload (nothing for a game with no upload yet).
 UploadCheck check_upload(const std::optional<Slot>& previous, const Slot& next);
+// The same for a game no longer trusted, which only a new start makes trusted again: the turn is not
+// replayed, so an upload follows only as a start or as the last upload again.
+UploadCheck check_untrusted_upload(const std::optional<Slot>& previous, const Slot& next);
 
 } // namespace trevonia

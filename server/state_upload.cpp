@@ -48,7 +48,9 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
     if (!game.loaded) load(game, path, state);
     const std::optional<Slot> previous = game.last;
     const bool wasVerified = game.verified;
-    const UploadCheck verdict = check_upload(previous, state);
+    // A forged game stays untrusted until it starts anew: replaying its turns would change nothing.
+    const UploadCheck verdict =
+        wasVerified ? check_upload(previous, state) : check_untrusted_upload(previous, state);
     // A one-player game that took no records place is reported as cleared.
     const bool clearedOnePlayer =
         type.players == 1 && state.GameState == 0 && previous && previous->GameState == 1;

@@ -269,9 +269,15 @@ private slots:
         QFETCH(bool, follows);
         // Each fixture is a state a client could send.
         QVERIFY(parse_state_text(build_state_text(next)));
-        const UploadCheck check = check_upload(first ? std::nullopt : std::optional(previous), next);
+        const std::optional<Slot> before = first ? std::nullopt : std::optional(previous);
+        const UploadCheck check = check_upload(before, next);
         QVERIFY2(check.follows == follows, qPrintable(check.why));
         QCOMPARE(check.why.isEmpty(), follows);
+        // An untrusted game's upload: a start or a repeat counts as checked, no turn makes it trusted.
+        const UploadCheck untrusted = check_untrusted_upload(before, next);
+        QCOMPARE(untrusted.start, check.start);
+        QCOMPARE(untrusted.repeated, check.repeated);
+        QCOMPARE(untrusted.follows, check.start || check.repeated);
     }
 };
 
