@@ -5,14 +5,21 @@
 
 namespace trevonia {
 
-bool is_plain_text(const QString& text)
+bool is_plain_text(QStringView text)
 {
-    for (QChar c : text)
+    for (QChar c : text) {
+        // Most of a name or an address is ASCII, where the control characters are known without a lookup.
+        const char16_t u = c.unicode();
+        if (u < 0x7F) {
+            if (u < 0x20) return false;
+            continue;
+        }
         if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return false;
+    }
     return true;
 }
 
-bool is_code_field(const QString& text, int length)
+bool is_code_field(QStringView text, int length)
 {
     if (text.size() != length) return false;
     for (QChar c : text)
@@ -24,7 +31,7 @@ namespace {
 
 // The value of the ASCII digits text[from, from + count), or -1 when any is something else. The game
 // server reads every field of every upload with these, so they stay clear of regular expressions.
-int digits_at(const QString& text, qsizetype from, qsizetype count)
+int digits_at(QStringView text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
@@ -37,21 +44,21 @@ int digits_at(const QString& text, qsizetype from, qsizetype count)
 
 } // namespace
 
-bool is_date_field(const QString& text)
+bool is_date_field(QStringView text)
 {
     if (text.size() != 10 || text[2] != u'.' || text[5] != u'.') return false;
     const int day = digits_at(text, 0, 2), month = digits_at(text, 3, 2), year = digits_at(text, 6, 4);
     return day >= 0 && month >= 0 && year >= 0 && QDate(year, month, day).isValid();
 }
 
-bool is_time_field(const QString& text)
+bool is_time_field(QStringView text)
 {
     if (text.size() != 8 || text[2] != u':' || text[5] != u':') return false;
     const int hour = digits_at(text, 0, 2), minute = digits_at(text, 3, 2), second = digits_at(text, 6, 2);
     return hour >= 0 && minute >= 0 && second >= 0 && QTime(hour, minute, second).isValid();
 }
 
-std::optional<int> number_field(const QString& text, int lowest, int highest)
+std::optional<int> number_field(QStringView text, int lowest, int highest)
 {
     // Nine digits at most, so the value always fits before the bounds are checked; nothing else, not
     // even a trailing line break.
@@ -80,7 +87,7 @@ QString number_text(int value)
     return value < 0 ? QString::number(value) : QStringLiteral(" %1").arg(value);
 }
 
-int leading_number(const QString& text)
+int leading_number(QStringView text)
 {
     int i = 0;
     bool negative = false;

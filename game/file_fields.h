@@ -3,21 +3,22 @@
 // fields read back. Anything may have happened to a file between two runs, so every field is checked
 // before the game believes it.
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace trevonia {
 
 // Text as a player types it: no control characters. Every windows-1251 byte decodes to something,
 // but control bytes (and the one unassigned byte, 0x98) never come from the game.
-bool is_plain_text(const QString& text);
+bool is_plain_text(QStringView text);
 // Exactly `length` characters, each 0-9 or A-Z: player codes and game codes.
-bool is_code_field(const QString& text, int length);
+bool is_code_field(QStringView text, int length);
 // A real date as dd.mm.yyyy.
-bool is_date_field(const QString& text);
+bool is_date_field(QStringView text);
 // A real 24-hour time as hh:mm:ss.
-bool is_time_field(const QString& text);
+bool is_time_field(QStringView text);
 // The whole text is one decimal number, a minus sign in front when negative, between the bounds.
-std::optional<int> number_field(const QString& text, int lowest, int highest);
+std::optional<int> number_field(QStringView text, int lowest, int highest);
 
 // Cut to the width and padded with spaces.
 QString right_aligned(const QString& text, int width);
@@ -25,6 +26,6 @@ QString left_aligned(const QString& text, int width);
 // A number with a blank in front (a minus sign in its place when negative).
 QString number_text(int value);
 // The leading decimal number of a trimmed text, 0 when there is none.
-int leading_number(const QString& text);
+int leading_number(QStringView text);
 
 } // namespace trevonia

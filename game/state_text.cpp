@@ -9,27 +9,33 @@ namespace trevonia {
 
 namespace {
 
-// Slot positions are 1-based, as the layout gives them.
-int digit_at(const QString& text, int position)
+// Slot positions are 1-based, as the layout gives them. The server reads every field of every upload,
+// so the fields are looked at in place and copied only when kept.
+int digit_at(QStringView text, int position)
 {
     const int i = position - 1;
     if (i < 0 || i >= text.size()) return 0;
     const QChar c = text.at(i);
-    return (c >= u'0' && c <= u'9') ? c.digitValue() : 0;
+    return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
 }
 
-QString field(const QString& text, int position, int width)
+QString field(QStringView text, int position, int width)
 {
-    return text.mid(position - 1, width).leftJustified(width, u' ');
+    return text.mid(position - 1, width).toString().leftJustified(width, u' ');
 }
 
-int score_field(const QString& text, int position)
+QString trimmed_field(QStringView text, int position, int width)
 {
-    return leading_number(field(text, position, 6).trimmed());
+    return text.mid(position - 1, width).trimmed().toString();
+}
+
+int score_field(QStringView text, int position)
+{
+    return leading_number(text.mid(position - 1, 6).trimmed());
 }
 
 // Every field as it stands, checked by nobody: the callers check first, or want what can be read.
-Slot decode(const QString& text)
+Slot decode(QStringView text)
 {
     Slot s;
     s.GameType = digit_at(text, 1);
@@ -55,38 +61,38 @@ Slot decode(const QString& text)
     s.Seated2 = digit_at(text, 95);
     s.Seated3 = digit_at(text, 96);
     s.Score1 = score_field(text, 97);
-    s.PlayerName1 = field(text, 103, 30).trimmed();
+    s.PlayerName1 = trimmed_field(text, 103, 30);
     s.Score2 = score_field(text, 133);
-    s.PlayerName2 = field(text, 139, 30).trimmed();
-    s.InviteAddress2 = field(text, 169, 30).trimmed();
+    s.PlayerName2 = trimmed_field(text, 139, 30);
+    s.InviteAddress2 = trimmed_field(text, 169, 30);
     s.Score3 = score_field(text, 199);
-    s.PlayerName3 = field(text, 205, 30).trimmed();
-    s.InviteAddress3 = field(text, 235, 30).trimmed();
+    s.PlayerName3 = trimmed_field(text, 205, 30);
+    s.InviteAddress3 = trimmed_field(text, 235, 30);
     s.GameCode = field(text, 265, 8);
     return s;
 }
 
-bool digit_in(const QString& text, int position, int lowest, int highest)
+bool digit_in(QStringView text, int position, int lowest, int highest)
 {
     const QChar c = text.at(position - 1);
     return c >= QChar(u'0' + lowest) && c <= QChar(u'0' + highest);
 }
 
-bool score_fits(const QString& text, int position)
+bool score_fits(QStringView text, int position)
 {
     // Right-aligned: blanks, then the number; the writer keeps scores within -9999..99999.
-    const QString width = text.mid(position - 1, 6);
+    const QStringView width = text.mid(position - 1, 6);
     return number_field(width.trimmed(), -9999, 99999).has_value() && !width.endsWith(u' ');
 }
 
 // Positions 1 to 264, all but GameCode, for a game of the given type. `text` holds at least 264 characters.
-bool fields_fit(const QString& text, int gameType)
+bool fields_fit(QStringView text, int gameType)
 {
     const int players = game_type(gameType).players;
     bool ok = is_game_type(gameType) && digit_in(text, 1, gameType, gameType);
-    ok = ok && digit_in(text, 2, 0, 3);                      // MySeat
-    ok = ok && QStringLiteral("01278").contains(text.at(2)); // GameState
-    ok = ok && digit_in(text, 4, 0, players);                // LastPlayer
+    ok = ok && digit_in(text, 2, 0, 3);                    // MySeat
+    ok = ok && QStringView(u"01278").contains(text.at(2)); // GameState
+    ok = ok && digit_in(text, 4, 0, players);              // LastPlayer
     // A turn of a player who owns no colour could never be played or passed on.
     ok = ok && digit_in(text, 5, players > 1 ? 1 : 0, players); // CurrentPlayer
     for (int p = 6; p <= 8; ++p)
@@ -94,12 +100,12 @@ bool fields_fit(const QString& text, int gameType)
     for (int p = 9; p <= 11; ++p)
         ok = ok && digit_in(text, p, 0, 1); // fees paid
     // The last move: all 0 in a new player's slots, otherwise cells of the board.
-    const bool noMove = text.mid(11, 4) == QStringLiteral("0000");
+    const bool noMove = text.mid(11, 4) == u"0000";
     ok = ok && (noMove || (digit_in(text, 12, 1, 6) && digit_in(text, 13, 1, 5) && digit_in(text, 14, 1, 6) &&
                            digit_in(text, 15, 1, 5)));
     for (int p = 16; p <= 75; ++p)
         ok = ok && digit_in(text, p, Empty, Green); // both boards
-    const QString date = text.mid(75, 10), time = text.mid(85, 8);
+    const QStringView date = text.mid(75, 10), time = text.mid(85, 8);
     const bool neverSaved = date.trimmed().isEmpty() && time.trimmed().isEmpty();
     ok = ok && (neverSaved || (is_date_field(date) && is_time_field(time)));
     for (int p = 94; p <= 96; ++p)

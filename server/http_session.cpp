@@ -293,10 +293,10 @@ void Session::answered(const Reply& reply)
     if (closed_) return;
     Answer answer;
     answer.status = reply.status;
-    answer.body = std::make_shared<const std::string>(reply.body);
-    answer.contentType = reply.contentType.starts_with("text/html")
-                             ? std::string_view("text/html; charset=utf-8")
-                             : std::string_view("text/plain; charset=utf-8");
+    // Most answers are the same word: that one is made once, not for every upload.
+    static const SharedText ok = std::make_shared<const std::string>(done_reply().body);
+    answer.body = reply.body == *ok ? ok : std::make_shared<const std::string>(reply.body);
+    answer.contentType = reply.contentType;
     answer.lastModified = reply.lastModified;
     queue(answer);
 }

@@ -3,13 +3,14 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace trevonia::server {
 
 struct Reply {
     int status = 200;
     std::string body;
-    std::string contentType = "text/plain; charset=utf-8";
+    std::string_view contentType = "text/plain; charset=utf-8"; // always a literal
     std::optional<time_t> lastModified;
 };
 

@@ -77,7 +77,7 @@ bool write_file(const std::string& path, const SharedText& body, std::int64_t mo
 
 StateFiles::StateFiles(const DataFolder& folder, StateFilesSettings settings)
     : folder_(folder), settings_(settings), privateDir_(folder.file(QStringLiteral("private"))),
-      root_(QFile::encodeName(folder.root()).toStdString() + '/')
+      root_(QFile::encodeName(folder.root()).toStdString() + '/'), rootText_(folder.root() + u'/')
 {
 }
 
@@ -88,6 +88,17 @@ StateFiles::~StateFiles()
 
 std::optional<std::string> StateFiles::key_of(const QString& path) const
 {
+    // Every upload names its file: the usual ASCII name is cut from the path without converting it whole.
+    if (path.startsWith(rootText_) && path.size() > rootText_.size()) {
+        const QStringView rest = QStringView(path).sliced(rootText_.size());
+        std::string key(size_t(rest.size()), '\0');
+        bool ascii = true;
+        for (qsizetype i = 0; i < rest.size() && ascii; ++i) {
+            ascii = rest[i].unicode() < 0x80;
+            key[size_t(i)] = char(rest[i].unicode());
+        }
+        if (ascii) return key;
+    }
     std::string name = QFile::encodeName(path).toStdString();
     if (name.size() <= root_.size() || name.compare(0, root_.size(), root_) != 0) return std::nullopt;
     return name.substr(root_.size());
@@ -183,7 +194,8 @@ void StateFiles::queue(const QString& path, SharedText body, Done done)
 
 void StateFiles::put(const QString& path, const QByteArray& bytes, Done done)
 {
-    queue(path, std::make_shared<const std::string>(bytes.toStdString()), std::move(done));
+    queue(path, std::make_shared<const std::string>(bytes.constData(), size_t(bytes.size())),
+          std::move(done));
 }
 
 bool StateFiles::queue_and_wait(const QString& path, SharedText body)
@@ -203,7 +215,7 @@ bool StateFiles::queue_and_wait(const QString& path, SharedText body)
 
 bool StateFiles::put_now(const QString& path, const QByteArray& bytes)
 {
-    return queue_and_wait(path, std::make_shared<const std::string>(bytes.toStdString()));
+    return queue_and_wait(path, std::make_shared<const std::string>(bytes.constData(), size_t(bytes.size())));
 }
 
 bool StateFiles::remove_now(const QString& path)
@@ -239,15 +251,9 @@ void StateFiles::run_journal()
         lock.unlock();
 
         buffer.clear();
-        for (const Change& change : group) {
-            JournalRecord record;
-            record.path = change.key;
-            record.removed = !change.body;
-            record.modifiedNs = change.modifiedNs;
-            if (change.body)
-                record.bytes = QByteArray::fromRawData(change.body->data(), qsizetype(change.body->size()));
-            encode_record(record, buffer);
-        }
+        for (const Change& change : group)
+            encode_record(change.key, !change.body, change.modifiedNs,
+                          change.body ? std::string_view(*change.body) : std::string_view(), buffer);
         const auto started = std::chrono::steady_clock::now();
         const bool ok = write_all(journalFd_, buffer) && ::fdatasync(journalFd_) == 0;
         const std::int64_t took =

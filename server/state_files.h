@@ -100,6 +100,7 @@ private:
     StateFilesSettings settings_;
     QString privateDir_;
     std::string root_; // the data folder with a trailing slash, as the file system names it
+    QString rootText_; // the same, as the paths given name it
 
     std::mutex mutex_;
     std::condition_variable journalWake_;

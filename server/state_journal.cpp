@@ -40,16 +40,25 @@ template <typename T> T take(const char* at)
 
 void encode_record(const JournalRecord& record, std::string& out)
 {
-    std::string payload;
-    put<std::uint8_t>(payload, record.removed ? 1 : 0);
-    put<std::int64_t>(payload, record.modifiedNs);
-    put<std::uint16_t>(payload, std::uint16_t(record.path.size()));
-    payload += record.path;
-    payload.append(record.bytes.constData(), size_t(record.bytes.size()));
-    put<std::uint32_t>(out, Magic);
-    put<std::uint32_t>(out, std::uint32_t(payload.size()));
-    put<std::uint32_t>(out, std::uint32_t(checksum(payload.data(), payload.size())));
-    out += payload;
+    encode_record(record.path, record.removed, record.modifiedNs,
+                  std::string_view(record.bytes.constData(), size_t(record.bytes.size())), out);
+}
+
+void encode_record(std::string_view path, bool removed, std::int64_t modifiedNs, std::string_view bytes,
+                   std::string& out)
+{
+    // Written in place after a head whose length and checksum are filled in once the payload is there.
+    const size_t head = out.size();
+    out.append(HeadBytes, '\0');
+    put<std::uint8_t>(out, removed ? 1 : 0);
+    put<std::int64_t>(out, modifiedNs);
+    put<std::uint16_t>(out, std::uint16_t(path.size()));
+    out += path;
+    out += bytes;
+    const size_t length = out.size() - head - HeadBytes;
+    const auto sum = std::uint32_t(checksum(out.data() + head + HeadBytes, length));
+    const std::uint32_t fields[] = {Magic, std::uint32_t(length), sum};
+    std::memcpy(out.data() + head, fields, sizeof fields);
 }
 
 std::vector<JournalRecord> decode_records(const QByteArray& data)

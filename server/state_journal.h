@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trevonia::server {
@@ -18,6 +19,8 @@ struct JournalRecord {
 
 // Appends `record` to `out` as it lies in a journal file.
 void encode_record(const JournalRecord& record, std::string& out);
+void encode_record(std::string_view path, bool removed, std::int64_t modifiedNs, std::string_view bytes,
+                   std::string& out);
 // The whole records at the start of `data`, in order; what follows the first damaged or cut-off one
 // (a write a crash interrupted) is left out.
 std::vector<JournalRecord> decode_records(const QByteArray& data);

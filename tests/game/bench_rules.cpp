@@ -1,5 +1,6 @@
 // One move check plus one line scan on a busy board: the work of a click. One decision of the computer.
-// The server's check of an upload against the one before it, over the turns of a whole game.
+// The server's reading of an upload's state text, and its check against the one before it, over the turns
+// of a whole game.
 #include "../support/played_game.h"
 #include "game/board.h"
 #include "game/computer_move.h"
@@ -77,5 +78,16 @@ static void BM_CheckUpload(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckUpload)->Arg(7)->Arg(8)->Arg(9);
+
+static void BM_ParseStateText(benchmark::State& state)
+{
+    const PlayedGame game = play_network_game(8, QStringLiteral("ABCD1234"), 1);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parse_state_text(game.uploads[i]));
+        i = i + 1 < game.uploads.size() ? i + 1 : 0;
+    }
+}
+BENCHMARK(BM_ParseStateText);
 
 BENCHMARK_MAIN();
