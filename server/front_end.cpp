@@ -3,6 +3,8 @@
 #include "server/http_session.h"
 #include "server/log.h"
 
+#include <boost/asio/post.hpp>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,6 +101,29 @@ void FrontEnd::accepted(boost::system::error_code error, tcp::socket socket)
         }
     }
     accept();
+}
+
+void FrontEnd::answer(std::shared_ptr<Session> session, Reply reply)
+{
+    bool first = false;
+    {
+        std::lock_guard guard(answersMutex_);
+        answers_.emplace_back(std::move(session), std::move(reply));
+        first = answers_.size() == 1;
+    }
+    // The ones after the first ride along with it.
+    if (first) net::post(loop_, [this] { deliver_answers(); });
+}
+
+void FrontEnd::deliver_answers()
+{
+    {
+        std::lock_guard guard(answersMutex_);
+        delivering_.swap(answers_);
+    }
+    for (auto& [session, reply] : delivering_)
+        session->answered(reply);
+    delivering_.clear();
 }
 
 bool FrontEnd::make_room()

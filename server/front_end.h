@@ -2,6 +2,7 @@
 // One event loop's share of the HTTP server: accepts on its own listening socket, keeps the number of
 // connections under the cap, owns the loop's file cache, and hands sessions what they need.
 #include "server/public_file_cache.h"
+#include "server/reply.h"
 #include "server/services.h"
 #include "server/worker_pool.h"
 
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace trevonia::server {
@@ -45,12 +48,16 @@ public:
     WorkerPool& writers() { return writers_; }
     WorkerPool& accounts() { return accounts_; }
     Services& services() { return services_; }
+    // Any thread: `reply` goes to `session` on this loop. The answers a flush of the journal or a busy
+    // worker makes go over in batches, each batch one wake-up of the loop instead of one per answer.
+    void answer(std::shared_ptr<Session> session, Reply reply);
 
 private:
     void accept();
     void accepted(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
     bool shed_one();
     bool make_room();
+    void deliver_answers();
 
     boost::asio::io_context& loop_;
     boost::asio::ip::tcp::acceptor acceptor_;
@@ -66,6 +73,9 @@ private:
     // Waits a moment before accepting again when even the spare could not help.
     boost::asio::steady_timer pause_;
     std::vector<std::weak_ptr<Session>> sessions_;
+    std::mutex answersMutex_;
+    std::vector<std::pair<std::shared_ptr<Session>, Reply>> answers_;
+    std::vector<std::pair<std::shared_ptr<Session>, Reply>> delivering_; // the loop's, reused
 };
 
 } // namespace trevonia::server

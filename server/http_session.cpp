@@ -4,7 +4,6 @@
 #include "server/reply.h"
 #include "server/services.h"
 
-#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -260,9 +259,8 @@ void Session::serve_from_worker(Service service, std::string target, std::string
     const WorkerPool::Offer taken = pool.offer(
         [self = shared_from_this(), &services, service, target = std::move(target),
          client = QString::fromStdString(client)] {
-            handle_service(services, service, target, client, [self](const Reply& reply) {
-                net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
-            });
+            handle_service(services, service, target, client,
+                           [self](const Reply& reply) { self->front_.answer(self, reply); });
         },
         key);
     if (taken != WorkerPool::Offer::Queued) {
@@ -281,9 +279,7 @@ void Session::serve_upload(std::string target, std::string client)
     auto self = shared_from_this();
     handle_service(
         front_.services(), Service::StateUpload, target, QString::fromStdString(client),
-        [self](const Reply& reply) {
-            net::post(self->stream_.get_executor(), [self, reply] { self->answered(reply); });
-        },
+        [self](const Reply& reply) { self->front_.answer(self, reply); },
         [&pool = front_.writers()](std::function<void()> job) { return pool.submit(std::move(job)); });
 }
 

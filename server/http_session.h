@@ -52,6 +52,8 @@ public:
     // Since when it waits for a request, or for the rest of one: the longest waiting goes first when the
     // connections are full. Empty while it owes the client something.
     std::optional<std::chrono::steady_clock::time_point> waiting_since() const;
+    // Loop thread: the answer a worker or the journal made for the request in hand.
+    void answered(const Reply& reply);
 
 private:
     struct Outgoing;
@@ -65,7 +67,6 @@ private:
     void act();
     void serve_from_worker(Service service, std::string target, std::string client);
     void serve_upload(std::string target, std::string client);
-    void answered(const Reply& reply);
     void queue(const Answer& answer);
     void write_next();
     void written(boost::system::error_code error);
