@@ -5,6 +5,7 @@
 #include "server/request_handling.h"
 
 #include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 using namespace trevonia::server;
 
@@ -33,7 +34,17 @@ bool is_known_status(unsigned status)
 
 void check_response(const Answer& answer, bool head)
 {
-    const Response response = make_response(answer, 11, true, head, Files::Now);
+    // As a client reads it: one whole response, nothing before or after it.
+    const Response out = make_response(answer, 11, true, head, Files::Now);
+    std::string wire = out.head;
+    if (out.bodyBytes > 0) wire.append(out.body->data(), out.bodyBytes);
+    http::response_parser<http::string_body> parser;
+    parser.skip(head);
+    parser.eager(true);
+    boost::system::error_code error;
+    const size_t used = parser.put(boost::asio::buffer(wire), error);
+    FUZZ_CHECK(!error && parser.is_done() && used == wire.size());
+    const http::response<http::string_body>& response = parser.get();
     FUZZ_CHECK(is_known_status(response.result_int()));
     FUZZ_CHECK(response.count(http::field::date) == 1);
     if (const auto stamp = response.find(http::field::last_modified); stamp != response.end()) {

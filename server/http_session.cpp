@@ -6,7 +6,9 @@
 
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
+
+#include <algorithm>
+#include <array>
 
 namespace trevonia::server {
 
@@ -35,8 +37,7 @@ constexpr size_t MaxBuffered = HeaderLimit + 8192;
 
 struct Session::Outgoing {
     Response response;
-    SharedText body; // keeps what `response` points into
-    http::response_serializer<http::span_body<const char>> serializer{response};
+    size_t sent = 0; // of the head and the body together
     bool last = false;
 };
 
@@ -301,7 +302,6 @@ void Session::queue(const Answer& answer)
 {
     auto out = std::make_unique<Outgoing>();
     out->response = make_response(answer, version_, keepAlive_, head_, ::time(nullptr));
-    out->body = answer.body;
     out->last = !keepAlive_ || answer.close;
     if (out->last) done_ = true;
     queue_.push_back(std::move(out));
@@ -314,11 +314,21 @@ void Session::write_next()
     if (closed_ || queue_.empty()) return;
     writing_ = true;
     stream_.expires_after(WriteTime);
-    http::async_write_some(stream_, queue_.front()->serializer,
-                           [self = shared_from_this()](error_code error, size_t) { self->written(error); });
+    // What the client has not yet taken, straight from the head and the shared body.
+    const Outgoing& out = *queue_.front();
+    const std::string& head = out.response.head;
+    const size_t headSent = std::min(out.sent, head.size());
+    const size_t bodySent = out.sent - headSent;
+    const std::array<net::const_buffer, 2> buffers{
+        net::buffer(head.data() + headSent, head.size() - headSent),
+        out.response.bodyBytes > 0
+            ? net::buffer(out.response.body->data() + bodySent, out.response.bodyBytes - bodySent)
+            : net::const_buffer()};
+    stream_.async_write_some(
+        buffers, [self = shared_from_this()](error_code error, size_t n) { self->written(error, n); });
 }
 
-void Session::written(error_code error)
+void Session::written(error_code error, size_t n)
 {
     writing_ = false;
     if (closed_) return;
@@ -326,7 +336,9 @@ void Session::written(error_code error)
         close();
         return;
     }
-    if (!queue_.front()->serializer.is_done()) {
+    Outgoing& out = *queue_.front();
+    out.sent += n;
+    if (out.sent < out.response.head.size() + out.response.bodyBytes) {
         write_next();
         return;
     }

@@ -69,7 +69,7 @@ private:
     void serve_upload(std::string target, std::string client);
     void queue(const Answer& answer);
     void write_next();
-    void written(boost::system::error_code error);
+    void written(boost::system::error_code error, size_t n);
     void linger();
     bool may_read() const;
 

@@ -3,17 +3,27 @@
 #include "game/text1251.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace trevonia::server {
 
 namespace {
 
+// Every upload's state comes almost wholly escaped: each byte is looked up, not worked out.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        values[size_t(c)] = std::int8_t(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[size_t(c)] = values[size_t(c - 'A' + 'a')] = std::int8_t(c - 'A' + 10);
+    return values;
+}();
+
 int hex_value(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return HexValues[static_cast<unsigned char>(c)];
 }
 
 bool is_text_byte(unsigned char b)
@@ -37,12 +47,13 @@ CodeValue code_from_target(const std::string& target, int maxBytes)
             QByteArray bytes(qsizetype(std::min(end - start - 5, size_t(maxBytes) + 1)), Qt::Uninitialized);
             char* out = bytes.data();
             qsizetype length = 0;
+            const char* in = target.data();
             for (size_t i = start + 5; i < end; ++i) {
-                char c = target[i];
+                char c = in[i];
                 if (c == '%') {
-                    const int high = i + 2 < end ? hex_value(target[i + 1]) : -1;
-                    const int low = i + 2 < end ? hex_value(target[i + 2]) : -1;
-                    if (high < 0 || low < 0) {
+                    const int high = i + 2 < end ? hex_value(in[i + 1]) : -1;
+                    const int low = i + 2 < end ? hex_value(in[i + 2]) : -1;
+                    if ((high | low) < 0) {
                         result.error = CodeError::BadEscape;
                         return result;
                     }

@@ -232,9 +232,14 @@ Answer refusal(boost::system::error_code error, std::string_view received, bool 
 
 Response make_response(const Answer& answer, unsigned version, bool keepAlive, bool head, time_t now)
 {
+    // Written as text in one go: every answer has the same few fields, and most go out in one write.
     Response response;
-    response.version(version);
-    response.result(unsigned(answer.status));
+    std::string& out = response.head;
+    out.reserve(256);
+    out += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    out += std::to_string(answer.status);
+    out += ' ';
+    out += http::obsolete_reason(http::int_to_status(unsigned(answer.status)));
     // The date changes once a second; formatting it for every response would be most of the work.
     thread_local time_t dated = -1;
     thread_local std::string date;
@@ -242,8 +247,9 @@ Response make_response(const Answer& answer, unsigned version, bool keepAlive, b
         dated = now;
         date = http_date(now);
     }
-    response.set(http::field::date, date);
-    if (answer.status == 405) response.set(http::field::allow, "GET, HEAD");
+    out += "\r\nDate: ";
+    out += date;
+    if (answer.status == 405) out += "\r\nAllow: GET, HEAD";
     if (answer.lastModified) {
         const time_t stamp = std::min(*answer.lastModified, now);
         thread_local time_t formatted = -1;
@@ -252,18 +258,29 @@ Response make_response(const Answer& answer, unsigned version, bool keepAlive, b
             formatted = stamp;
             text = http_date(stamp);
         }
-        response.set(http::field::last_modified, text);
+        out += "\r\nLast-Modified: ";
+        out += text;
     }
-    if (!answer.etag.empty()) response.set(http::field::etag, answer.etag);
+    if (!answer.etag.empty()) {
+        out += "\r\nETag: ";
+        out += answer.etag;
+    }
     // Clients poll the same URLs for changes: no cache may answer for the server.
-    response.set(http::field::cache_control, "no-cache");
+    out += "\r\nCache-Control: no-cache";
     // Every response says whether the connection stays open, so a client never has to guess.
-    response.set(http::field::connection, keepAlive && !answer.close ? "keep-alive" : "close");
-    if (answer.status == 304) return response;
-    response.set(http::field::content_type, answer.contentType);
-    const size_t size = answer.body ? answer.body->size() : 0;
-    response.content_length(size);
-    if (!head && size > 0) response.body() = {answer.body->data(), size};
+    out += keepAlive && !answer.close ? "\r\nConnection: keep-alive" : "\r\nConnection: close";
+    if (answer.status != 304) {
+        const size_t size = answer.body ? answer.body->size() : 0;
+        out += "\r\nContent-Type: ";
+        out += answer.contentType;
+        out += "\r\nContent-Length: ";
+        out += std::to_string(size);
+        if (!head) {
+            response.body = answer.body;
+            response.bodyBytes = size;
+        }
+    }
+    out += "\r\n\r\n";
     return response;
 }
 

@@ -22,7 +22,6 @@ inline constexpr size_t BodyLimit = 64 * 1024;
 
 // A response body shared by everyone writing it out: a cached file is never copied per client.
 using SharedText = std::shared_ptr<const std::string>;
-using Response = http::response<http::span_body<const char>>;
 
 // The limits every request is read under.
 template <class Parser> void set_limits(Parser& parser)
@@ -76,6 +75,14 @@ Answer refusal(boost::system::error_code error, std::string_view received, bool 
 
 // An error page: its first character is "<", which the game takes for "no reply".
 Answer error_answer(int status, const std::string& message);
+
+// A response as it goes out: the status line and header as text, then `bodyBytes` of the shared body
+// (none for HEAD or 304).
+struct Response {
+    std::string head;
+    SharedText body;
+    size_t bodyBytes = 0;
+};
 
 // The response as it goes out. Last-Modified is never later than Date, as a chat page may carry a stamp
 // a second or two ahead; its ETag still tells every change apart.

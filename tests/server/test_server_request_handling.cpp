@@ -4,6 +4,8 @@
 #include "server/query_code.h"
 #include "server/request_handling.h"
 
+#include <boost/beast/http/string_body.hpp>
+
 #include <QTest>
 
 using namespace trevonia::server;
@@ -28,9 +30,25 @@ public:
     }
 };
 
+// A response as a client's parser reads it off the wire; status 0 when it is not one whole response.
+using Received = http::response<http::string_body>;
+
+Received received(const Response& response, bool head)
+{
+    std::string wire = response.head;
+    if (response.bodyBytes > 0) wire.append(response.body->data(), response.bodyBytes);
+    http::response_parser<http::string_body> parser;
+    parser.skip(head);
+    parser.eager(true);
+    boost::system::error_code error;
+    const size_t used = parser.put(boost::asio::buffer(wire), error);
+    if (error || !parser.is_done() || used != wire.size()) return Received{};
+    return parser.release();
+}
+
 struct Handled {
     Answer answer;
-    Response response;
+    Received response;
     bool waiting = false; // the parser asks for more
 };
 
@@ -58,17 +76,18 @@ Handled handle(const QByteArray& input)
         handled.answer =
             refusal(error, std::string_view(input.constData() + used, size_t(input.size()) - used),
                     !parser.get().target().empty());
-        handled.response = make_response(handled.answer, 11, false, false, Now);
+        handled.response = received(make_response(handled.answer, 11, false, false, Now), false);
         return handled;
     }
     const auto& request = parser.get();
     handled.answer = answer_request(request.base(), files, Now);
-    handled.response = make_response(handled.answer, request.version(), request.keep_alive(),
-                                     request.method() == http::verb::head, Now);
+    const bool head = request.method() == http::verb::head;
+    handled.response =
+        received(make_response(handled.answer, request.version(), request.keep_alive(), head, Now), head);
     return handled;
 }
 
-QByteArray header(const Response& response, http::field name)
+QByteArray header(const Received& response, http::field name)
 {
     const auto found = response.find(name);
     return found == response.end() ? QByteArray()
@@ -93,6 +112,8 @@ private slots:
     void limits_hold_before_the_request_ends();
     void services_get_the_target_as_sent_data();
     void services_get_the_target_as_sent();
+    void code_values_data();
+    void code_values();
     void client_addresses_data();
     void client_addresses();
     void conditional_gets_data();
@@ -222,6 +243,42 @@ void RequestHandling::services_get_the_target_as_sent()
     }
 }
 
+void RequestHandling::code_values_data()
+{
+    // -1: taken. The value is cut off where its own parameter ends, and refused whole for one bad byte.
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<int>("error");
+    const int taken = -1;
+    QTest::newRow("no query") << QByteArray("/info.php") << 10 << int(CodeError::Missing);
+    QTest::newRow("no Code") << QByteArray("/info.php?x=1&y=2") << 10 << int(CodeError::Missing);
+    QTest::newRow("a longer name") << QByteArray("/info.php?Codex=1") << 10 << int(CodeError::Missing);
+    QTest::newRow("empty") << QByteArray("/info.php?Code=") << 10 << taken;
+    QTest::newRow("escape cut short") << QByteArray("/info.php?Code=ab%4") << 10 << int(CodeError::BadEscape);
+    QTest::newRow("escape cut by the next parameter")
+        << QByteArray("/info.php?Code=%4&x=12") << 10 << int(CodeError::BadEscape);
+    QTest::newRow("escape not hex") << QByteArray("/info.php?Code=%4G") << 10 << int(CodeError::BadEscape);
+    QTest::newRow("escape of a sign") << QByteArray("/info.php?Code=%-1") << 10 << int(CodeError::BadEscape);
+    QTest::newRow("lower-case hex") << QByteArray("/info.php?Code=%d2%e0") << 10 << taken;
+    QTest::newRow("control byte") << QByteArray("/info.php?Code=a%0Ab") << 10 << int(CodeError::NotText);
+    QTest::newRow("raw control byte") << QByteArray("/info.php?Code=a\tb") << 10 << int(CodeError::NotText);
+    QTest::newRow("DEL") << QByteArray("/info.php?Code=%7F") << 10 << int(CodeError::NotText);
+    QTest::newRow("the undefined byte") << QByteArray("/info.php?Code=%98") << 10 << int(CodeError::NotText);
+    QTest::newRow("at the limit") << QByteArray("/info.php?Code=%41bc+") << 4 << taken;
+    QTest::newRow("over the limit") << QByteArray("/info.php?Code=%41bc+e") << 4 << int(CodeError::TooLong);
+    QTest::newRow("long parameter after it") << QByteArray("/info.php?Code=ab&x=123456789") << 4 << taken;
+}
+
+void RequestHandling::code_values()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, maxBytes);
+    QFETCH(int, error);
+    const CodeValue value = code_from_target(target.toStdString(), maxBytes);
+    QCOMPARE(value.text.has_value(), error < 0);
+    if (error >= 0) QCOMPARE(int(value.error), error);
+}
+
 void RequestHandling::client_addresses_data()
 {
     QTest::addColumn<QByteArray>("peer");
@@ -284,7 +341,7 @@ void RequestHandling::conditional_gets()
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, condition);
     QFETCH(int, status);
-    const Response response = handle(get(target, "Host: a\r\n" + condition + "\r\n")).response;
+    const Received response = handle(get(target, "Host: a\r\n" + condition + "\r\n")).response;
     QCOMPARE(response.result_int(), unsigned(status));
     QVERIFY(!header(response, http::field::etag).isEmpty());
     QVERIFY(!header(response, http::field::last_modified).isEmpty());
@@ -311,7 +368,7 @@ void RequestHandling::responses()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, lastModified);
     QFETCH(bool, withBody);
-    const Response response = handle(input).response;
+    const Received response = handle(input).response;
     QCOMPARE(response.result_int(), 200u);
     QCOMPARE(header(response, http::field::date), NowText);
     QCOMPARE(header(response, http::field::last_modified), lastModified);
