@@ -159,6 +159,15 @@ QString slot_body(const Slot& s)
 
 } // namespace
 
+QString blanks(int width)
+{
+    // The widths of the board texts, the date, and the time or GameCode.
+    static const QString kept[] = {QString(CellCount, u' '), QString(10, u' '), QString(8, u' ')};
+    for (const QString& text : kept)
+        if (text.size() == width) return text;
+    return QString(width, u' ');
+}
+
 std::optional<Slot> parse_slot(const QString& text, int gameType)
 {
     if (text.size() > SlotLength || !is_game_type(gameType)) return std::nullopt;

@@ -15,6 +15,9 @@ constexpr int StateMinLength = 272;
 constexpr int StateMaxLength = 280;
 constexpr int InvitationCodeLength = 12;
 
+// `width` blanks, shared: the server makes a Slot for every upload, and copies of one text cost nothing.
+QString blanks(int width);
+
 // Every field of a slot under the names of the game state.
 struct Slot {
     int GameType = 0;
@@ -26,11 +29,11 @@ struct Slot {
     int FeePaid1 = 0, FeePaid2 = 0, FeePaid3 = 0;
     int MoveFromX = 0, MoveFromY = 0, MoveToX = 0, MoveToY = 0;
     // 30 digits each; blanks in a slot that holds no game.
-    QString BoardText = QString(CellCount, u' ');
-    QString TurnBoardText = QString(CellCount, u' ');
+    QString BoardText = blanks(CellCount);
+    QString TurnBoardText = blanks(CellCount);
     // dd.mm.yyyy and hh:mm:ss; blanks when never saved.
-    QString SavedDate = QString(10, u' ');
-    QString SavedTime = QString(8, u' ');
+    QString SavedDate = blanks(10);
+    QString SavedTime = blanks(8);
     int Seated1 = 0, Seated2 = 0, Seated3 = 0;
     int Score1 = 0, Score2 = 0, Score3 = 0;
     // Trimmed.
@@ -38,7 +41,7 @@ struct Slot {
     QString InviteAddress2, InviteAddress3;
     // As written from position 265: 8 characters, or the 12 of an invitation's first upload (a saved slot
     // keeps 9 of those, being cut at 273). Readers of the game take the first 8, untrimmed.
-    QString GameCode = QString(8, u' ');
+    QString GameCode = blanks(8);
     // Only in the state text.
     QString ChatKey;
 

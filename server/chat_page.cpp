@@ -80,7 +80,7 @@ Reply ChatPages::handle(const QString& message, const QString& client)
     // for games that do not exist.
     const QString folder = game_type(line->gameType).server_folder();
     const std::optional<StoredState> state =
-        states_.get(folder_.file(folder + line->gameCode + QStringLiteral(".inf")));
+        states_.get(folder_.state_file(QLatin1StringView(game_type(line->gameType).folder), line->gameCode));
     const std::optional<Slot> game =
         state ? parse_state_text(from1251(QByteArray::fromStdString(*state->body))) : std::nullopt;
     if (!game || !game->ChatKey.startsWith(line->chatKey)) return error_page(404, "Немає такої гри.");

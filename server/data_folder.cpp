@@ -65,6 +65,20 @@ bool DataFolder::prepare() const
     return ok;
 }
 
+QString DataFolder::state_file(QLatin1StringView typeFolder, QStringView gameCode) const
+{
+    // Built in one piece: every upload names one.
+    const QStringView code = gameCode.left(8);
+    QString path;
+    path.reserve(root_.size() + 1 + typeFolder.size() + code.size() + 4);
+    path += root_;
+    path += u'/';
+    path += typeFolder;
+    path += code;
+    path += u".inf";
+    return path;
+}
+
 std::optional<PublicFile> DataFolder::public_file(const std::string& urlPath) const
 {
     if (urlPath == "/none.html") return PublicFile{file(QStringLiteral("none.html")), FileKind::NonePage};

@@ -1,7 +1,9 @@
 #pragma once
 // The data folder as clients address it. Public files sit where their URL says; private data (the
 // account database, mail) sits in folders no URL reaches.
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace trevonia::server {
@@ -31,6 +33,9 @@ public:
     QString database_path() const { return file(QStringLiteral("private/accounts.sqlite")); }
     QString default_mail_dir() const { return file(QStringLiteral("mail")); }
     QString lock_path() const { return file(QStringLiteral("private/server.lock")); }
+    // The state file of a game, in the folder of its type (as "internet/two/"), named by the first 8
+    // characters of its code.
+    QString state_file(QLatin1StringView typeFolder, QStringView gameCode) const;
 
 private:
     QString root_;

@@ -137,7 +137,10 @@ void Session::request_arrives(error_code error)
     reading_ = false;
     if (closed_) return;
     size_t n = 0;
-    if (!error) n = stream_.socket().read_some(buffer_.prepare(MaxBuffered), error);
+    // Read into the loop's own buffer, then kept at the size that came: a buffer of the largest size for
+    // every request would cost each one a large allocation, the kind that makes the allocator tidy up.
+    thread_local std::array<char, MaxBuffered> arrived;
+    if (!error) n = stream_.socket().read_some(net::buffer(arrived), error);
     if (error == net::error::would_block) {
         read_request();
         return;
@@ -148,7 +151,7 @@ void Session::request_arrives(error_code error)
         if (!writing_) close();
         return;
     }
-    buffer_.commit(n);
+    buffer_.commit(net::buffer_copy(buffer_.prepare(n), net::buffer(arrived.data(), n)));
     read_header();
 }
 

@@ -226,6 +226,8 @@ bool StateFiles::remove_now(const QString& path)
 void StateFiles::run_journal()
 {
     std::string buffer;
+    // Swapped with the queue each time, so that neither is grown again from nothing for every group.
+    std::vector<Change> group;
     Lock lock(mutex_);
     for (;;) {
         journalWake_.wait(lock, [this] { return !queue_.empty() || rotating_ || closing_; });
@@ -246,7 +248,6 @@ void StateFiles::run_journal()
         if (queue_.size() < GatherChanges && !closing_)
             journalWake_.wait_for(lock, GatherTime,
                                   [this] { return queue_.size() >= GatherChanges || closing_; });
-        std::vector<Change> group;
         group.swap(queue_);
         lock.unlock();
 
@@ -289,6 +290,7 @@ void StateFiles::run_journal()
         lock.unlock();
         for (Change& change : group)
             change.done(ok);
+        group.clear();
         lock.lock();
     }
     journalStopped_ = true;

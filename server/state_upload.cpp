@@ -31,7 +31,7 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
                         const Offload& offload, bool counted)
 {
     const GameTypeFacts& type = game_type(state.GameType);
-    const QString path = folder_.file(type.server_folder() + state.GameCode.left(8) + QStringLiteral(".inf"));
+    const QString path = folder_.state_file(QLatin1StringView(type.folder), state.GameCode);
     const bool finished = state.GameState == 7 && type.server_records();
     const bool invitation = state.GameState == 2 && type.players > 1 && state.is_invitation();
     if (!counted && quota_ && !files_.exists(path))
