@@ -46,14 +46,13 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
     GameChecks::Held held = checks_.hold(path);
     CheckedGame& game = *held.game;
     if (!game.loaded) load(game, path, state);
-    const std::optional<Slot> previous = game.last;
     const bool wasVerified = game.verified;
     // A forged game stays untrusted until it starts anew: replaying its turns would change nothing.
     const UploadCheck verdict =
-        wasVerified ? check_upload(previous, state) : check_untrusted_upload(previous, state);
+        wasVerified ? check_upload(game.last, state) : check_untrusted_upload(game.last, state);
     // A one-player game that took no records place is reported as cleared.
     const bool clearedOnePlayer =
-        type.players == 1 && state.GameState == 0 && previous && previous->GameState == 1;
+        type.players == 1 && state.GameState == 0 && game.last && game.last->GameState == 1;
     const bool ends =
         !verdict.repeated && ((type.players > 1 && state.GameState == 8) || finished || clearedOnePlayer);
     if (offload && (finished || invitation || ends || still_verified(game, verdict) != wasVerified)) {
@@ -62,6 +61,8 @@ void StateUpload::store(const Slot& state, const QByteArray& bytes, const QStrin
         held.lock.unlock();
         return offload_store(state, bytes, client, std::move(answer), offload);
     }
+    // Only what mails or enters records looks back at the state it replaces, or may have to put it back.
+    const std::optional<Slot> previous = finished || invitation ? game.last : std::nullopt;
     const bool verified = note_check(game, state, verdict);
     auto answer_written = [path, answer = std::move(answer)](bool written) {
         if (written) return answer(done_reply());
