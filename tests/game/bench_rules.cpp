@@ -82,7 +82,7 @@ BENCHMARK(BM_CheckUpload)->Arg(7)->Arg(8)->Arg(9);
 static void BM_ParseStateText(benchmark::State& state)
 {
     const PlayedGame game = play_network_game(8, QStringLiteral("ABCD1234"), 1);
-    size_t i = 0;
+    qsizetype i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(parse_state_text(game.uploads[i]));
         i = i + 1 < game.uploads.size() ? i + 1 : 0;

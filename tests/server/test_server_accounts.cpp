@@ -53,7 +53,7 @@ AccountFile ServerAccounts::request(int type, AccountOp op, int points, const QS
                                     const QString& password, const QString& playerCode)
 {
     const QString player = playerCode.isEmpty() ? player_of(login) : playerCode;
-    const QString code = build_account_request({type, op, player, points, login, password});
+    const QString code = build_account_request({type, op, player, points, login, password, {}, 0});
     const HttpResult sent = server_->get("/vembo/account.php?Code=" + code_escaped(code));
     if (sent.status != 200) return AccountFile{QStringLiteral("HTTP %1").arg(sent.status), {}, {}};
     const HttpResult file = server_->get("/vembo/accounts/" + player.toLatin1() + ".account");

@@ -110,7 +110,7 @@ void ServerFailedWrites::account_answer_not_written()
     QFETCH(QString, player);
     const QByteArray target =
         "/vembo/account.php?Code=" +
-        code_escaped(build_account_request({8, AccountOp::Check, player, 0, login, password}));
+        code_escaped(build_account_request({8, AccountOp::Check, player, 0, login, password, {}, 0}));
     const QByteArray file = "/vembo/accounts/" + player.toLatin1() + ".account";
     auto answered = [&] { return parse_account_file(from1251(server_->get(file).body)).reply; };
 

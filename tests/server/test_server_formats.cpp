@@ -227,8 +227,14 @@ void ServerFormats::chat_line_rejects()
 
 void ServerFormats::account_request_parses()
 {
-    const AccountRequest request{8, AccountOp::Charge,      QStringLiteral("AB12CD34"),
-                                 5, QStringLiteral("ivan"), QStringLiteral("пароль*1*x")};
+    const AccountRequest request{8,
+                                 AccountOp::Charge,
+                                 QStringLiteral("AB12CD34"),
+                                 5,
+                                 QStringLiteral("ivan"),
+                                 QStringLiteral("пароль*1*x"),
+                                 {},
+                                 0};
     const QString code = build_account_request(request);
     QCOMPARE(code, QStringLiteral(" 82AB12CD34005ivan*1*пароль*1*x*2*"));
     const auto parsed = parse_account_request(code);
