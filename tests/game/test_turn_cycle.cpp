@@ -13,7 +13,6 @@ using namespace trevonia;
 namespace {
 
 const char* const Pictures[] = {"", "balloon_red", "balloon_blue", "balloon_green"};
-const char* const Booms[] = {"", "boom_red.wav", "boom_blue.wav", "boom_green.wav"};
 const char* const LabelColours[] = {"", "#ff0000", "#0000ff", "#0f8803"};
 const char Letters[] = {'.', 'R', 'B', 'G'};
 
