@@ -96,44 +96,47 @@ bool Session::may_read() const
 void Session::read_request()
 {
     if (!may_read()) return;
+    readSince_ = std::chrono::steady_clock::now();
     if (buffer_.size() > 0) {
-        readSince_ = std::chrono::steady_clock::now();
-        read_header();
+        // Pipelined: read through the loop, so that a buffer full of requests is not answered by ever
+        // deeper calls.
+        read_header(false);
         return;
     }
     // Nothing of the next request yet: the idle time runs until its first byte. Meanwhile the connection
-    // holds no buffer and no parsed request, only the wait itself.
+    // holds no buffer and no parsed request, only the wait itself. Starting the wait asks the loop to
+    // look at the socket afresh, so what came while the answer went out is reported too.
     reading_ = true;
-    readSince_ = std::chrono::steady_clock::now();
-    // The loop reports a socket's readiness once: what came while an answer went out, with nothing
-    // waiting to read, is not reported again. A look at the socket first finds it; anything coming
-    // after the look is reported to the wait below, as nothing else runs on this loop in between.
-    char first = 0;
-    error_code looked;
-    if (stream_.socket().receive(net::buffer(&first, 1), net::socket_base::message_peek, looked) > 0 ||
-        (looked && looked != net::error::would_block)) {
-        request_arrives({});
-        return;
-    }
     parser_.reset();
     pending_ = Answer{};
     buffer_.shrink_to_fit();
     idleWaiting_ = true;
-    idle_.expires_after(IdleTime);
-    idle_.async_wait([self = shared_from_this()](error_code error) {
-        // A wait that ended, or one that began again since, is not this one's to end.
-        if (error || !self->idleWaiting_ || self->idle_.expiry() > std::chrono::steady_clock::now()) return;
-        self->close();
-    });
+    watch_idle();
     stream_.socket().async_wait(net::socket_base::wait_read, [self = shared_from_this()](error_code error) {
         self->request_arrives(error);
+    });
+}
+
+void Session::watch_idle()
+{
+    // One wait at a time, begun again only when it ends: a busy connection sets no timer per request.
+    if (idleWatched_) return;
+    idleWatched_ = true;
+    idle_.expires_at(readSince_ + IdleTime);
+    idle_.async_wait([self = shared_from_this()](error_code error) {
+        self->idleWatched_ = false;
+        if (error || self->closed_ || !self->idleWaiting_) return;
+        if (std::chrono::steady_clock::now() - self->readSince_ >= IdleTime) {
+            self->close();
+            return;
+        }
+        self->watch_idle();
     });
 }
 
 void Session::request_arrives(error_code error)
 {
     idleWaiting_ = false;
-    idle_.cancel();
     reading_ = false;
     if (closed_) return;
     size_t n = 0;
@@ -152,15 +155,26 @@ void Session::request_arrives(error_code error)
         return;
     }
     buffer_.commit(net::buffer_copy(buffer_.prepare(n), net::buffer(arrived.data(), n)));
-    read_header();
+    read_header(true);
 }
 
-void Session::read_header()
+void Session::read_header(bool atOnce)
 {
     reading_ = true;
     parser_ = std::make_unique<http::request_parser<DiscardedBody>>();
     set_limits(*parser_);
-    stream_.expires_after(RequestTime);
+    requestDeadline_ = std::chrono::steady_clock::now() + RequestTime;
+    // A header that came whole is read at once; only one still on its way is waited for.
+    if (atOnce) {
+        parser_->eager(false);
+        error_code error;
+        buffer_.consume(parser_->put(buffer_.data(), error));
+        if (error != http::error::need_more) {
+            header_read(error);
+            return;
+        }
+    }
+    stream_.expires_at(requestDeadline_);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](error_code error, size_t) { self->header_read(error); });
@@ -198,6 +212,7 @@ void Session::header_read(error_code error)
     }
     reading_ = true;
     auto readBody = [self = shared_from_this()] {
+        self->stream_.expires_at(self->requestDeadline_);
         http::async_read(self->stream_, self->buffer_, *self->parser_,
                          [self](error_code error, size_t) { self->body_read(error); });
     };
@@ -315,8 +330,6 @@ void Session::queue(const Answer& answer)
 void Session::write_next()
 {
     if (closed_ || queue_.empty()) return;
-    writing_ = true;
-    stream_.expires_after(WriteTime);
     // What the client has not yet taken, straight from the head and the shared body.
     const Outgoing& out = *queue_.front();
     const std::string& head = out.response.head;
@@ -327,6 +340,16 @@ void Session::write_next()
         out.response.bodyBytes > 0
             ? net::buffer(out.response.body->data() + bodySent, out.response.bodyBytes - bodySent)
             : net::const_buffer()};
+    // Nearly every answer fits the socket's buffer and goes at once: only one that does not waits for
+    // the client, under a deadline.
+    error_code error;
+    const size_t n = stream_.socket().write_some(buffers, error);
+    if (error != net::error::would_block) {
+        written(error, n);
+        return;
+    }
+    writing_ = true;
+    stream_.expires_after(WriteTime);
     stream_.async_write_some(
         buffers, [self = shared_from_this()](error_code error, size_t n) { self->written(error, n); });
 }

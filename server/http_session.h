@@ -59,9 +59,9 @@ private:
     struct Outgoing;
 
     void read_request();
-    void await_request();
+    void watch_idle();
     void request_arrives(boost::system::error_code error);
-    void read_header();
+    void read_header(bool atOnce);
     void header_read(boost::system::error_code error);
     void body_read(boost::system::error_code error);
     void act();
@@ -83,6 +83,7 @@ private:
                                       boost::asio::io_context::executor_type>
         idle_;
     bool idleWaiting_ = false;
+    bool idleWatched_ = false; // a wait of the idle timer is on its way
     // Only while a request is read: an idle connection holds none.
     std::unique_ptr<http::request_parser<DiscardedBody>> parser_;
     FrontEnd& front_;
@@ -100,6 +101,8 @@ private:
     bool working_ = false; // a worker owes the answer to the last request
     bool done_ = false;    // no further request is read: the last answer ends the connection
     std::chrono::steady_clock::time_point readSince_;
+    // From the first byte of the request in hand to its last.
+    std::chrono::steady_clock::time_point requestDeadline_;
     bool lingering_ = false;
     bool closed_ = false;
 };
