@@ -1,10 +1,13 @@
 // The server's connections, over loopback against a real trevonia-server process: requests pipelined
 // and cut into pieces, answers in order across an upload, HEAD, keep-alive and closing, methods other
-// than GET, and requests refused before they end.
+// than GET, requests refused before they end, and the idle time of a kept-alive connection.
 #include "server_harness.h"
 
 #include "game/text1251.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +40,7 @@ private slots:
     void broken_requests_end_the_connection();
     void conditional_gets_are_answered_304_data();
     void conditional_gets_are_answered_304();
+    void only_idle_connections_are_dropped();
 
 private:
     QTemporaryDir dir_;
@@ -236,6 +240,47 @@ void ServerConnections::conditional_gets_are_answered_304()
     QCOMPARE(changed.responses[0].status, 200);
     QCOMPARE(changed.responses[0].body, to1251(state_text(two_player_game(code, 20))));
     QVERIFY(changed.responses[0].header("ETag") != etag);
+}
+
+void ServerConnections::only_idle_connections_are_dropped()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server_->port());
+    QVERIFY(socket.waitForConnected(5000));
+    QByteArray input;
+    auto answered = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            const qsizetype headEnd = input.indexOf("\r\n\r\n");
+            const qsizetype length = input.indexOf("Content-Length: ");
+            if (headEnd >= 0 && length >= 0 && length < headEnd) {
+                const qsizetype lineEnd = input.indexOf("\r\n", length);
+                const qsizetype body = input.mid(length + 16, lineEnd - length - 16).toLongLong();
+                if (input.size() >= headEnd + 4 + body) {
+                    input.remove(0, headEnd + 4 + body);
+                    return true;
+                }
+            }
+            if (!socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState) return false;
+            input += socket.readAll();
+        }
+        return false;
+    };
+    // Requests 1.5 s apart for longer than the idle time (5 s): the connection is in use, and stays.
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) QTest::qSleep(1500);
+        socket.write(request("GET", "/none.html"));
+        QVERIFY2(answered(), qPrintable(QStringLiteral("request %1 unanswered").arg(i + 1)));
+    }
+    // Then nothing: dropped once the idle time has passed, not before.
+    QElapsedTimer idle;
+    idle.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && idle.elapsed() < 20000)
+        socket.waitForDisconnected(100);
+    const qint64 idleMs = idle.elapsed();
+    QVERIFY2(socket.state() != QAbstractSocket::ConnectedState, "an idle connection was kept");
+    QVERIFY2(idleMs >= 4500, qPrintable(QStringLiteral("dropped after %1 ms idle").arg(idleMs)));
 }
 
 QTEST_GUILESS_MAIN(ServerConnections)
