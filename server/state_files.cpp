@@ -373,7 +373,10 @@ bool StateFiles::checkpoint(bool last)
             if (found == entries_.end() || found->second.version != item.version) continue;
             found->second.dirty = false;
             --dirty_;
-            if (!found->second.present) entries_.erase(found);
+            if (!found->second.present) {
+                entries_.erase(found);
+                ++forgotten_;
+            }
         }
         evict_clean(lock);
     }
@@ -387,8 +390,15 @@ void StateFiles::evict_clean(Lock&)
 {
     if (entries_.size() <= settings_.maxCached + dirty_) return;
     // Any clean file will do: a busy game is back in memory with its next upload or GET.
-    for (auto it = entries_.begin(); it != entries_.end() && entries_.size() > settings_.maxCached + dirty_;)
-        it = it->second.dirty ? std::next(it) : entries_.erase(it);
+    for (auto it = entries_.begin();
+         it != entries_.end() && entries_.size() > settings_.maxCached + dirty_;) {
+        if (it->second.dirty) {
+            ++it;
+            continue;
+        }
+        it = entries_.erase(it);
+        ++forgotten_;
+    }
 }
 
 bool StateFiles::write_files()
@@ -438,16 +448,27 @@ std::optional<StoredState> StateFiles::get(const QString& path)
 {
     const std::optional<std::string> key = key_of(path);
     if (!key) return std::nullopt;
+    std::uint64_t forgotten = 0;
+    {
+        Lock lock(mutex_);
+        if (const auto found = entries_.find(*key); found != entries_.end()) {
+            if (!found->second.present) return std::nullopt;
+            return StoredState{found->second.body, found->second.modifiedNs};
+        }
+        forgotten = forgotten_;
+    }
+    // Read without the lock, which every upload takes. A change stored meanwhile is in memory and wins;
+    // one already written and dropped from memory could be newer than what was read, so then what was
+    // read is answered but not kept.
+    const std::optional<FileContent> content = read_whole_file(path);
     Lock lock(mutex_);
     if (const auto found = entries_.find(*key); found != entries_.end()) {
         if (!found->second.present) return std::nullopt;
         return StoredState{found->second.body, found->second.modifiedNs};
     }
-    // Read under the lock: a write behind of a newer version cannot slip in between.
-    const std::optional<FileContent> content = read_whole_file(path);
     if (!content) return std::nullopt;
     StoredState state{std::make_shared<const std::string>(content->bytes.toStdString()), content->modifiedNs};
-    if (entries_.size() < settings_.maxCached + dirty_) {
+    if (forgotten_ == forgotten && entries_.size() < settings_.maxCached + dirty_) {
         Entry& entry = entries_[*key];
         entry.body = state.body;
         entry.modifiedNs = state.modifiedNs;
@@ -474,6 +495,7 @@ bool StateFiles::expire(const QString& path, time_t cutoff)
     if (const auto found = entries_.find(*key); found != entries_.end()) {
         if (found->second.dirty || found->second.modifiedNs / 1000000000 >= cutoff) return false;
         entries_.erase(found);
+        ++forgotten_;
     }
     struct stat info {};
     const QByteArray name = QFile::encodeName(path);

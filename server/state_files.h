@@ -116,6 +116,7 @@ private:
     std::int64_t lastStamp_ = 0;
     std::uint64_t lastVersion_ = 0;
     size_t dirty_ = 0;
+    std::uint64_t forgotten_ = 0; // entries dropped from memory so far
     bool opened_ = false;
     bool closing_ = false;
     bool journalStopped_ = false;

@@ -262,7 +262,8 @@ void ServerConnections::only_idle_connections_are_dropped()
                     return true;
                 }
             }
-            if (!socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState) return false;
+            if (!socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
+                return false;
             input += socket.readAll();
         }
         return false;
