@@ -212,4 +212,59 @@ QString disagreement(const QList<NetClient*>& clients)
     return {};
 }
 
+void play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers, bool moverPolls)
+{
+    NetClient* m = mover(clients);
+    QVERIFY2(m, qPrintable(disagreement(clients)));
+    const std::optional<Move> move = pickers.at(size_t(m->g.MySeat - 1)).pick(m->g);
+    if (move) {
+        m->play(*move);
+        // The move was made, not refused.
+        QCOMPARE(m->g.MoveToX, move->toX);
+        QCOMPARE(m->g.MoveToY, move->toY);
+    } else {
+        m->skip_turn();
+    }
+    QVERIFY2(!m->view.running(GameTimer::Walk) && !m->view.running(GameTimer::Burst), "the turn never ended");
+    const bool last = m->ended();
+    QList<NetClient*> ticking = clients;
+    if (!moverPolls) ticking.removeOne(m);
+    const auto shown = [&] { return last ? all_ended(clients) : same_board_and_turn(clients); };
+    QVERIFY2(poll_until(ticking, shown), qPrintable(disagreement(clients)));
+    QVERIFY2(disagreement(clients).isEmpty(), qPrintable(disagreement(clients)));
+}
+
+LiveServer::LiveServer() : port_(unused_fixed_port())
+{
+    // The game forms its server and chat page addresses from the setting.
+    qputenv("TREVONIA_SERVER", base().toLatin1());
+}
+
+LiveServer::~LiveServer()
+{
+    server_.reset();
+    qunsetenv("TREVONIA_SERVER");
+}
+
+bool LiveServer::start()
+{
+    if (!data_.isValid() || port_ == 0) return false;
+    if (server_) pastLogs_ += server_->log();
+    server_ = std::make_unique<ServerProcess>(data_.path(), QStringList{}, port_);
+    if (server_->start()) return true;
+    qWarning("%s", server_->log().constData());
+    return false;
+}
+
+QByteArray LiveServer::log()
+{
+    return pastLogs_ + (server_ ? server_->log() : QByteArray());
+}
+
+QString LiveServer::new_folder()
+{
+    folders_.push_back(std::make_unique<QTemporaryDir>());
+    return folders_.back()->path();
+}
+
 } // namespace trevonia::test

@@ -1,7 +1,8 @@
 #pragma once
-// One game client without a display, playing against a real trevonia-server: its own data folder and
-// player, the turn cycle on a fake board view whose timers the test ticks, and the network game on the
-// window's real HTTP client.
+// Game clients without a display, playing against a real trevonia-server the test starts: each with its
+// own data folder and player, the turn cycle on a fake board view whose timers the test ticks, and the
+// network game on the window's real HTTP client.
+#include "../server/server_harness.h"
 #include "../support/fake_dialogs.h"
 #include "../support/fake_network_view.h"
 #include "../support/fake_view.h"
@@ -14,9 +15,12 @@
 #include "players/saved_games.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace trevonia::test {
 
@@ -98,5 +102,39 @@ QString disagreement(const QList<NetClient*>& clients);
 bool all_ended(const QList<NetClient*>& clients);
 // Every client shows the same board and the same seat to move.
 bool same_board_and_turn(const QList<NetClient*>& clients);
+
+// The seat with the turn moves (or skips when it has no move); the others poll until they show it. The
+// mover's own poller ticks meanwhile, or, as when a friend answers quickly, not before the next turn.
+void play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers, bool moverPolls = true);
+
+// A real trevonia-server for the clients of one test, on a fixed loopback port, so that one started again
+// comes back where the clients look; TREVONIA_SERVER names it while this lives. Each client's data
+// folder goes with it.
+class LiveServer {
+public:
+    LiveServer();
+    ~LiveServer();
+    LiveServer(const LiveServer&) = delete;
+    LiveServer& operator=(const LiveServer&) = delete;
+
+    // Starts it, or starts it again after stop(); false, with its log shown, when it does not listen.
+    bool start();
+    bool stop() { return server_ && server_->stop(); }
+    ServerProcess& process() { return *server_; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+    QString data() const { return data_.path(); }
+    QString mail() const { return data_.filePath(QStringLiteral("mail")); }
+    quint16 port() const { return port_; }
+    // Of every server started so far.
+    QByteArray log();
+    QString new_folder();
+
+private:
+    QTemporaryDir data_;
+    quint16 port_ = 0;
+    std::unique_ptr<ServerProcess> server_;
+    QByteArray pastLogs_; // of the servers stopped and started again
+    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
+};
 
 } // namespace trevonia::test

@@ -8,7 +8,6 @@
 #include "net_client_harness.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -46,59 +45,38 @@ private slots:
     void the_server_stops_and_starts_again_mid_game();
 
 private:
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
-    QString mail() const { return data_->filePath(QStringLiteral("mail")); }
-    QString new_folder();
     std::unique_ptr<NetClient> client(unsigned seed, const QString& folder = {});
-    bool start_server();
     // The server's copy of a game, as the state file holds it.
-    std::optional<Slot> server_state(int type, const QString& gameCode) const;
-    QByteArray server_file(int type, const QString& gameCode) const;
+    std::optional<Slot> server_state(int type, const QString& gameCode);
+    QByteArray server_file(int type, const QString& gameCode);
 
     // Seat 1 invites by mail, seat 2 joins with the mailed code; both end up on the same board.
     void start_two_player_game(NetClient& seat1, NetClient& seat2);
-    // The seat with the turn moves (or skips when it has no move); the others poll until they show it.
-    // The mover's own poller ticks meanwhile, or, as when a friend answers quickly, not before the next turn.
-    void play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers,
-                   bool moverPolls = true);
 
     // The server checks every upload against the one before it: a game of real clients never fails that.
     void check_every_upload_followed();
     // The server saw the game under `gameCode` end with every upload verified.
     bool ended_verified(int type, const QString& gameCode);
 
-    std::unique_ptr<QTemporaryDir> data_;
-    std::unique_ptr<ServerProcess> server_;
-    QByteArray pastLogs_; // of the servers stopped in this test
-    quint16 port_ = 0;
-    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
+    std::unique_ptr<LiveServer> server_;
 };
 
 void InternetPlay::init()
 {
-    data_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(data_->isValid());
-    // A fixed port, so that the server can come back on it.
-    port_ = unused_fixed_port();
-    QVERIFY(port_ != 0);
-    // The game forms its chat page addresses from the setting.
-    qputenv("TREVONIA_SERVER", base().toLatin1());
-    QVERIFY(start_server());
+    server_ = std::make_unique<LiveServer>();
+    QVERIFY(server_->start());
 }
 
 void InternetPlay::cleanup()
 {
     if (server_) server_->stop();
     check_every_upload_followed();
-    pastLogs_.clear();
     server_.reset();
-    folders_.clear();
-    data_.reset();
 }
 
 void InternetPlay::check_every_upload_followed()
 {
-    const QByteArray log = pastLogs_ + (server_ ? server_->log() : QByteArray());
+    const QByteArray log = server_ ? server_->log() : QByteArray();
     QVERIFY2(!log.contains("does not follow"), log.constData());
 }
 
@@ -108,34 +86,20 @@ bool InternetPlay::ended_verified(int type, const QString& gameCode)
         QStringLiteral("game: %1 of type %2 ended, verified").arg(gameCode).arg(type).toUtf8());
 }
 
-bool InternetPlay::start_server()
-{
-    if (server_) pastLogs_ += server_->log();
-    server_ = std::make_unique<ServerProcess>(data_->path(), QStringList{}, port_);
-    if (server_->start()) return true;
-    qWarning("%s", server_->log().constData());
-    return false;
-}
-
-QString InternetPlay::new_folder()
-{
-    folders_.push_back(std::make_unique<QTemporaryDir>());
-    return folders_.back()->path();
-}
-
 std::unique_ptr<NetClient> InternetPlay::client(unsigned seed, const QString& folder)
 {
-    return std::make_unique<NetClient>(folder.isEmpty() ? new_folder() : folder, base(), seed);
+    return std::make_unique<NetClient>(folder.isEmpty() ? server_->new_folder() : folder, server_->base(),
+                                       seed);
 }
 
-QByteArray InternetPlay::server_file(int type, const QString& gameCode) const
+QByteArray InternetPlay::server_file(int type, const QString& gameCode)
 {
-    const HttpResult r =
-        http_get(port_, '/' + game_type(type).server_folder().toLatin1() + gameCode.toLatin1() + ".inf");
+    const HttpResult r = http_get(server_->port(), '/' + game_type(type).server_folder().toLatin1() +
+                                                       gameCode.toLatin1() + ".inf");
     return r.status == 200 ? r.body : QByteArray();
 }
 
-std::optional<Slot> InternetPlay::server_state(int type, const QString& gameCode) const
+std::optional<Slot> InternetPlay::server_state(int type, const QString& gameCode)
 {
     return parse_state_text(from1251(server_file(type, gameCode)));
 }
@@ -147,7 +111,7 @@ void InternetPlay::start_two_player_game(NetClient& seat1, NetClient& seat2)
     const QString address = QStringLiteral("maryana@example.org");
     seat1.invite(5, address);
     QCOMPARE(seat1.g.GameState, 2);
-    const QString code = mailed_join_code(mail(), address);
+    const QString code = mailed_join_code(server_->mail(), address);
     QVERIFY2(code.startsWith(seat1.g.PlayerCode), qPrintable(code));
     QCOMPARE(seat2.join(5, code), JoinResult::Joined);
     QCOMPARE(seat2.g.MySeat, 2);
@@ -161,29 +125,6 @@ void InternetPlay::start_two_player_game(NetClient& seat1, NetClient& seat2)
     QCOMPARE(count_cells(seat1.g.Board, Red), 1);
     QCOMPARE(count_cells(seat1.g.Board, Blue), 1);
     QCOMPARE(seat1.g.PlayerName2, QStringLiteral("Мар’яна"));
-}
-
-void InternetPlay::play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers,
-                             bool moverPolls)
-{
-    NetClient* m = mover(clients);
-    QVERIFY2(m, qPrintable(disagreement(clients)));
-    const std::optional<Move> move = pickers.at(size_t(m->g.MySeat - 1)).pick(m->g);
-    if (move) {
-        m->play(*move);
-        // The move was made, not refused.
-        QCOMPARE(m->g.MoveToX, move->toX);
-        QCOMPARE(m->g.MoveToY, move->toY);
-    } else {
-        m->skip_turn();
-    }
-    QVERIFY2(!m->view.running(GameTimer::Walk) && !m->view.running(GameTimer::Burst), "the turn never ended");
-    const bool last = m->ended();
-    QList<NetClient*> ticking = clients;
-    if (!moverPolls) ticking.removeOne(m);
-    const auto shown = [&] { return last ? all_ended(clients) : same_board_and_turn(clients); };
-    QVERIFY2(poll_until(ticking, shown, PatientMs), qPrintable(disagreement(clients)));
-    QVERIFY2(disagreement(clients).isEmpty(), qPrintable(disagreement(clients)));
 }
 
 void InternetPlay::two_players_play_a_whole_game()
@@ -224,8 +165,8 @@ void InternetPlay::three_players_take_turns()
     QVERIFY(second->register_player(QStringLiteral("Ґанна")));
     QVERIFY(third->register_player(QStringLiteral("Мар’яна")));
     seat1->invite(6, QStringLiteral("ganna@example.org"), QStringLiteral("maryana@example.com.ua"));
-    const QString code2 = mailed_join_code(mail(), QStringLiteral("ganna@example.org"));
-    const QString code3 = mailed_join_code(mail(), QStringLiteral("maryana@example.com.ua"));
+    const QString code2 = mailed_join_code(server_->mail(), QStringLiteral("ganna@example.org"));
+    const QString code3 = mailed_join_code(server_->mail(), QStringLiteral("maryana@example.com.ua"));
     QVERIFY2(code2.endsWith('2') && code3.endsWith('3'), qPrintable(code2 + ' ' + code3));
 
     // Seat 2 has the first turn: it places the three colours and sends them.
@@ -350,7 +291,7 @@ void InternetPlay::a_skipped_turn_passes_to_the_other_computer()
 
 void InternetPlay::a_one_player_game_continues_from_the_servers_copy()
 {
-    const QString folder = new_folder();
+    const QString folder = server_->new_folder();
     QString code, savedFile;
     QByteArray olderSave;
     BoardGrid board;
@@ -444,7 +385,7 @@ void InternetPlay::the_server_stops_and_starts_again_mid_game()
     QVERIFY2(complaints_of(both).isEmpty(), qPrintable(complaints_of(both)));
 
     // Back on the same port with the same data: the turn made meanwhile reaches the other computer.
-    QVERIFY(start_server());
+    QVERIFY(server_->start());
     QVERIFY2(poll_until(
                  both, [&] { return same_board_and_turn(both); }, PatientMs),
              qPrintable(disagreement(both)));

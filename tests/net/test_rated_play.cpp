@@ -10,7 +10,6 @@
 #include "outcome/records.h"
 #include "players/new_game_command.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -72,81 +71,43 @@ private slots:
     void refusals_take_nothing();
 
 private:
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
-    QString mail() const { return data_->filePath(QStringLiteral("mail")); }
-    QString new_folder();
     std::unique_ptr<RatedClient> client(unsigned seed, const QString& folder = {});
     void add_account(const QString& login, const QString& password, int points);
     int points(const QString& login) const;
-    // The seat with the turn moves (or skips); the others poll until they show it.
-    void play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers);
 
-    std::unique_ptr<QTemporaryDir> data_;
-    std::unique_ptr<ServerProcess> server_;
-    quint16 port_ = 0;
-    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
+    std::unique_ptr<LiveServer> server_;
 };
 
 void RatedPlay::init()
 {
-    data_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(data_->isValid());
-    port_ = unused_fixed_port();
-    QVERIFY(port_ != 0);
-    qputenv("TREVONIA_SERVER", base().toLatin1());
-    server_ = std::make_unique<ServerProcess>(data_->path(), QStringList{}, port_);
-    QVERIFY2(server_->start(), server_->log().constData());
+    server_ = std::make_unique<LiveServer>();
+    QVERIFY(server_->start());
 }
 
 void RatedPlay::cleanup()
 {
     if (server_) server_->stop();
     server_.reset();
-    folders_.clear();
-    data_.reset();
-    qunsetenv("TREVONIA_SERVER");
-}
-
-QString RatedPlay::new_folder()
-{
-    folders_.push_back(std::make_unique<QTemporaryDir>());
-    return folders_.back()->path();
 }
 
 std::unique_ptr<RatedClient> RatedPlay::client(unsigned seed, const QString& folder)
 {
-    return std::make_unique<RatedClient>(folder.isEmpty() ? new_folder() : folder, base(), seed);
+    return std::make_unique<RatedClient>(folder.isEmpty() ? server_->new_folder() : folder, server_->base(),
+                                         seed);
 }
 
 void RatedPlay::add_account(const QString& login, const QString& password, int amount)
 {
     const CliResult r =
-        run_accounts(data_->path(), {QStringLiteral("add"), login, password, QString::number(amount)});
+        run_accounts(server_->data(), {QStringLiteral("add"), login, password, QString::number(amount)});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 }
 
 int RatedPlay::points(const QString& login) const
 {
-    const CliResult shown = run_accounts(data_->path(), {QStringLiteral("show"), login});
+    const CliResult shown = run_accounts(server_->data(), {QStringLiteral("show"), login});
     const qsizetype at = shown.out.indexOf(QStringLiteral("points: "));
     return at < 0 ? -1 : shown.out.mid(at + 8).section(QLatin1Char('\n'), 0, 0).toInt();
-}
-
-void RatedPlay::play_turn(const QList<NetClient*>& clients, std::vector<MovePicker>& pickers)
-{
-    NetClient* m = mover(clients);
-    QVERIFY2(m, qPrintable(disagreement(clients)));
-    const std::optional<Move> move = pickers.at(size_t(m->g.MySeat - 1)).pick(m->g);
-    if (move) {
-        m->play(*move);
-        QCOMPARE(m->g.MoveToX, move->toX);
-        QCOMPARE(m->g.MoveToY, move->toY);
-    } else {
-        m->skip_turn();
-    }
-    const bool last = m->ended();
-    const auto shown = [&] { return last ? all_ended(clients) : same_board_and_turn(clients); };
-    QVERIFY2(poll_until(clients, shown, PatientMs), qPrintable(disagreement(clients)));
 }
 
 void RatedPlay::a_one_player_rated_game_is_checked_charged_and_awarded()
@@ -192,7 +153,7 @@ void RatedPlay::a_one_player_rated_game_is_checked_charged_and_awarded()
     // The blank table gives the first place: 100 points.
     QCOMPARE(r->results.opened.first().award, QStringLiteral("100"));
     QCOMPARE(points(QStringLiteral("ivan")), 190);
-    const HttpResult table = server_->get("/vembo/one/records.dat");
+    const HttpResult table = server_->process().get("/vembo/one/records.dat");
     QVERIFY(table.body.contains(QByteArray::number(score)));
 
     // The same award again is not credited twice.
@@ -209,7 +170,7 @@ void RatedPlay::a_two_player_rated_game_charges_each_seat_once()
     const QString pw2 = QStringLiteral("другий пароль");
     add_account(QStringLiteral("ostap"), pw1, 100);
     add_account(QStringLiteral("maryana"), pw2, 100);
-    const QString folder1 = new_folder(), folder2 = new_folder();
+    const QString folder1 = server_->new_folder(), folder2 = server_->new_folder();
     QString gameCode;
     {
         auto r1 = client(81, folder1), r2 = client(82, folder2);
@@ -225,7 +186,7 @@ void RatedPlay::a_two_player_rated_game_charges_each_seat_once()
         seat1.net.invite(address, {});
         seat1.flow.new_game();
         gameCode = seat1.g.PlayerCode;
-        const QString code = mailed_join_code(mail(), address);
+        const QString code = mailed_join_code(server_->mail(), address);
         QVERIFY2(code.startsWith(gameCode), qPrintable(code));
         QCOMPARE(new_game_command(seat2.flow, seat2.dialogs, seat2.net, 8), NewGameStart::NetworkWindow);
         QCOMPARE(seat2.net.join(code), JoinResult::Joined);
